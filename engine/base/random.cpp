@@ -1,0 +1,10 @@
+#include "engine/base/random.h"
+
+namespace eng {
+
+Random& Random::instance() {
+  static Random random;
+  return random;
+}
+
+}  // namespace eng

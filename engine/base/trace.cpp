@@ -1,0 +1,49 @@
+#include "engine/base/trace.h"
+
+#include <cmath>
+
+namespace eng {
+
+Trace& Trace::instance() {
+  static Trace trace;
+  return trace;
+}
+
+bool Trace::open(const std::string& path) {
+  close();
+  if (path.empty()) return true;
+  std::lock_guard<std::mutex> lock(mutex_);
+  file_ = std::fopen(path.c_str(), "w");
+  return file_ != nullptr;
+}
+
+void Trace::close() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+void Trace::setListener(Listener fn, void* user) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  listener_ = fn;
+  listenerUser_ = user;
+}
+
+void Trace::emit(const char* ev, nlohmann::json fields) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!file_ && !listener_) return;
+  // "t" first, rounded to milliseconds, then "ev", then the fields.
+  nlohmann::ordered_json line;
+  line["t"] = std::round(time_ * 1000.0) / 1000.0;
+  line["ev"] = ev;
+  for (auto& [key, value] : fields.items()) line[key] = value;
+  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (file_) {
+    std::fputs(text.c_str(), file_);
+    std::fputc('\n', file_);
+    std::fflush(file_);
+  }
+  if (listener_) listener_(text, listenerUser_);
+}
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+// The run's event trace: JSON Lines, one event per line, in the order the
+// events happen. Every event carries "t" (virtual seconds since launch) and
+// "ev". Safe to call from any thread.
+class Trace {
+ public:
+  static Trace& instance();
+
+  // Opens (truncates) the trace file; an empty path closes it.
+  bool open(const std::string& path);
+  void close();
+  bool enabled() const { return file_ != nullptr; }
+
+  // The virtual clock, advanced by the director each frame.
+  void setTime(double seconds) { time_ = seconds; }
+  double time() const { return time_; }
+
+  void emit(const char* ev, nlohmann::json fields = nlohmann::json::object());
+
+  // Test hook: called with every event line as it is written (even with no file).
+  using Listener = void (*)(const std::string& line, void* user);
+  void setListener(Listener fn, void* user);
+
+ private:
+  Trace() = default;
+  std::mutex mutex_;
+  std::FILE* file_ = nullptr;
+  double time_ = 0;
+  Listener listener_ = nullptr;
+  void* listenerUser_ = nullptr;
+};
+
+}  // namespace eng
