@@ -1,0 +1,324 @@
+#include "engine/settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/log.h"
+#include "engine/base/trace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// Collects trace lines while alive.
+class TraceCapture {
+ public:
+  TraceCapture() { eng::Trace::instance().setListener(&TraceCapture::onLine, this); }
+  ~TraceCapture() { eng::Trace::instance().setListener(nullptr, nullptr); }
+  std::vector<json> events(const std::string& ev) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<json> out;
+    for (const auto& line : lines_) {
+      json j = json::parse(line);
+      if (j["ev"] == ev) out.push_back(j);
+    }
+    return out;
+  }
+
+ private:
+  static void onLine(const std::string& line, void* user) {
+    auto* self = static_cast<TraceCapture*>(user);
+    std::lock_guard<std::mutex> lock(self->mutex_);
+    self->lines_.push_back(line);
+  }
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    path_ = (dir_ / "settings.json").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+TEST_F(SettingsTest, ValuesSurviveReopeningAndUnwrittenKeysReadTheirDefaults) {
+  {
+    eng::Settings s;
+    ASSERT_TRUE(s.open(path_));
+    s.setBool("Hint_On", true);
+    s.setInt("MyMultiLanguageID", 26);
+    s.setInt("Negative", -2147483647 - 1);
+    s.setFloat("Volume", 0.1f);
+    s.setString("1000", "caf\xc3\xa9 \"quoted\"\n");
+    s.setString("Empty", "");
+    s.setInt("Retyped", 5);
+    s.setString("Retyped", "now a string");
+    ASSERT_TRUE(s.flush());
+  }
+  eng::Settings s;
+  ASSERT_TRUE(s.open(path_));
+  EXPECT_TRUE(s.getBool("Hint_On"));
+  EXPECT_EQ(s.getInt("MyMultiLanguageID"), 26);
+  EXPECT_EQ(s.getInt("Negative"), std::numeric_limits<int>::min());
+  EXPECT_EQ(s.getFloat("Volume"), 0.1f);
+  EXPECT_EQ(s.getString("1000"), "caf\xc3\xa9 \"quoted\"\n");
+  EXPECT_TRUE(s.has("Empty"));
+  EXPECT_EQ(s.getString("Retyped"), "now a string");
+  EXPECT_EQ(s.getInt("Retyped", 7), 7);
+  EXPECT_EQ(s.keys().size(), 7u);
+
+  EXPECT_FALSE(s.has("SpineDataFlag_"));
+  EXPECT_FALSE(s.getBool("SpineDataFlag_"));
+  EXPECT_TRUE(s.getBool("SpineDataFlag_", true));
+  EXPECT_EQ(s.getInt("SpineResetData"), 0);
+  EXPECT_EQ(s.getFloat("Nothing", 2.5f), 2.5f);
+  EXPECT_EQ(s.getString("Nothing"), "");
+  EXPECT_EQ(s.getString("Nothing", "x"), "x");
+
+  // The documented file shape, readable by other tools.
+  json file = json::parse(readText(path_));
+  EXPECT_EQ(file["MyMultiLanguageID"], (json{{"type", "int"}, {"value", 26}}));
+  EXPECT_EQ(file["Hint_On"], (json{{"type", "bool"}, {"value", true}}));
+  EXPECT_EQ(file["Volume"]["type"], "float");
+  EXPECT_EQ(file["Volume"]["value"].get<double>(), 0.1);
+}
+
+TEST_F(SettingsTest, ValuesConvertBetweenNumberTypesButNotFromStrings) {
+  eng::Settings s;
+  ASSERT_TRUE(s.open(path_));
+  s.setBool("b", true);
+  s.setInt("i0", 0);
+  s.setInt("i", -3);
+  s.setFloat("f", 2.75f);
+  s.setFloat("fneg", -2.75f);
+  s.setFloat("fbig", 1e20f);
+  s.setFloat("fnan", std::nanf(""));
+  s.setString("s", "12");
+
+  struct Case { const char* key; bool asBool; int asInt; float asFloat; const char* asString; };
+  const Case cases[] = {
+      {"b", true, 1, 1.0f, "true"},
+      {"i0", false, 0, 0.0f, "0"},
+      {"i", true, -3, -3.0f, "-3"},
+      {"f", true, 2, 2.75f, "2.75"},
+      {"fneg", true, -2, -2.75f, "-2.75"},
+      {"fbig", true, std::numeric_limits<int>::max(), 1e20f, "1e+20"},
+      // Strings never turn into numbers: the default (here 9 / true / 9.5) comes back.
+      {"s", true, 9, 9.5f, "12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(s.getBool(c.key, true), c.asBool);
+    EXPECT_EQ(s.getInt(c.key, 9), c.asInt);
+    EXPECT_EQ(s.getFloat(c.key, 9.5f), c.asFloat);
+    EXPECT_EQ(s.getString(c.key, "def"), c.asString);
+  }
+  EXPECT_FALSE(s.getBool("s", false));
+  EXPECT_EQ(s.getInt("fnan", 4), 4);
+}
+
+TEST_F(SettingsTest, NonFiniteFloatsSurviveAFlush) {
+  {
+    eng::Settings s;
+    ASSERT_TRUE(s.open(path_));
+    s.setFloat("nan", std::nanf(""));
+    s.setFloat("inf", std::numeric_limits<float>::infinity());
+    s.setFloat("-inf", -std::numeric_limits<float>::infinity());
+    ASSERT_TRUE(s.flush());
+  }
+  eng::Settings s;
+  ASSERT_TRUE(s.open(path_));  // not taken for a damaged file
+  EXPECT_TRUE(std::isnan(s.getFloat("nan")));
+  EXPECT_EQ(s.getFloat("inf"), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(s.getFloat("-inf"), -std::numeric_limits<float>::infinity());
+}
+
+TEST_F(SettingsTest, ACrashBeforeTheRenameLeavesTheOldContent) {
+  {
+    eng::Settings s;
+    ASSERT_TRUE(s.open(path_));
+    s.setInt("MyMultiLanguageID", 19);
+    ASSERT_TRUE(s.flush());
+    // Changed but never flushed: lost in the crash.
+    s.setInt("MyMultiLanguageID", 54);
+  }
+  // What an interrupted flush leaves: a half-written temp file beside the old one.
+  const std::string stale[] = {"{\"MyMultiLanguageID\": {\"type\": \"int\", \"val", "\x01\x02garbage",
+                               "{\"MyMultiLanguageID\": {\"type\": \"int\", \"value\": 26}}"};
+  for (const std::string& tmp : stale) {
+    writeText(path_ + ".tmp", tmp);
+    eng::Settings s;
+    EXPECT_TRUE(s.open(path_));
+    EXPECT_EQ(s.getInt("MyMultiLanguageID"), 19);
+    EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
+  }
+  // The next flush goes through despite the leftover.
+  writeText(path_ + ".tmp", "garbage");
+  eng::Settings s;
+  ASSERT_TRUE(s.open(path_));
+  s.setInt("MyMultiLanguageID", 10);
+  ASSERT_TRUE(s.flush());
+  EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+  eng::Settings again;
+  ASSERT_TRUE(again.open(path_));
+  EXPECT_EQ(again.getInt("MyMultiLanguageID"), 10);
+}
+
+TEST_F(SettingsTest, AnUnusableFileIsSetAsideAndTheStoreStartsEmpty) {
+  const std::string damaged[] = {
+      "",
+      "\xff\xfe not json",
+      "{\"Hint_On\": {\"type\": \"bool\", \"value\": tr",
+      "[1, 2, 3]",
+      "{\"Hint_On\": true}",
+      "{\"Hint_On\": {\"type\": \"bool\", \"value\": 1}}",
+      "{\"Hint_On\": {\"type\": \"colour\", \"value\": 1}}",
+      "{\"Big\": {\"type\": \"int\", \"value\": 4294967296}}",
+      "{\"Frac\": {\"type\": \"int\", \"value\": 1.5}}",
+      "{\"Ok\": {\"type\": \"int\", \"value\": 1}, \"Bad\": {\"type\": \"string\", \"value\": 2}}",
+  };
+  for (const std::string& text : damaged) {
+    SCOPED_TRACE(text);
+    fs::remove(path_ + ".corrupt");
+    writeText(path_, text);
+    TraceCapture trace;
+    eng::Settings s;
+    EXPECT_FALSE(s.open(path_));
+    EXPECT_TRUE(s.isOpen());
+    EXPECT_TRUE(s.keys().empty());
+    EXPECT_FALSE(fs::exists(path_));
+    ASSERT_TRUE(fs::exists(path_ + ".corrupt"));
+    EXPECT_EQ(readText(path_ + ".corrupt"), text);  // kept as it was
+    auto logs = trace.events("log");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0]["text"].get<std::string>().find(".corrupt"), std::string::npos);
+  }
+}
+
+TEST_F(SettingsTest, EarlierSetAsideFilesAreKept) {
+  writeText(path_ + ".corrupt", "first");
+  writeText(path_ + ".corrupt.1", "second");
+  writeText(path_, "third");
+  eng::Settings s;
+  EXPECT_FALSE(s.open(path_));
+  EXPECT_EQ(readText(path_ + ".corrupt"), "first");
+  EXPECT_EQ(readText(path_ + ".corrupt.1"), "second");
+  EXPECT_EQ(readText(path_ + ".corrupt.2"), "third");
+
+  // The empty store works as usual afterwards.
+  s.setBool("Hint_On", true);
+  ASSERT_TRUE(s.flush());
+  eng::Settings again;
+  EXPECT_TRUE(again.open(path_));
+  EXPECT_TRUE(again.getBool("Hint_On"));
+}
+
+TEST_F(SettingsTest, AFailedFlushKeepsTheOldFile) {
+  eng::Settings closed;
+  closed.setInt("x", 1);
+  EXPECT_FALSE(closed.flush());  // nothing open
+
+  eng::Settings s;
+  ASSERT_TRUE(s.open(path_));
+  s.setInt("x", 1);
+  ASSERT_TRUE(s.flush());
+  std::string before = readText(path_);
+  // The temp file cannot be created: a folder stands in its place.
+  fs::create_directory(path_ + ".tmp");
+  s.setInt("x", 2);
+  EXPECT_FALSE(s.flush());
+  EXPECT_EQ(readText(path_), before);
+  EXPECT_EQ(s.getInt("x"), 2);  // still in memory
+
+  eng::Settings missingFolder;
+  missingFolder.open((dir_ / "no-such-folder" / "settings.json").string());
+  missingFolder.setInt("x", 1);
+  EXPECT_FALSE(missingFolder.flush());
+}
+
+TEST_F(SettingsTest, SetsAndFlushesAreTraced) {
+  TraceCapture trace;
+  eng::Settings s;
+  ASSERT_TRUE(s.open(path_));
+  s.setBool("isAdColonyAdAvailable", true);
+  s.setInt("SpineResetData", 1000);
+  s.setFloat("Volume", 0.5f);
+  s.setString("Name", "Ant");
+  s.flush();
+
+  auto sets = trace.events("settings.set");
+  ASSERT_EQ(sets.size(), 4u);
+  EXPECT_EQ(sets[0]["key"], "isAdColonyAdAvailable");
+  EXPECT_EQ(sets[0]["value"], json(true));
+  EXPECT_EQ(sets[1]["value"], json(1000));
+  EXPECT_TRUE(sets[1]["value"].is_number_integer());
+  EXPECT_EQ(sets[2]["value"], json(0.5));
+  EXPECT_EQ(sets[3]["value"], json("Ant"));
+  auto flushes = trace.events("settings.flush");
+  ASSERT_EQ(flushes.size(), 1u);
+  EXPECT_EQ(flushes[0].size(), 2u);  // "t" and "ev" only
+}
+
+TEST_F(SettingsTest, ConcurrentWritersAndFlushesLoseNothing) {
+  eng::setLogToStderr(false);
+  eng::Settings s;
+  ASSERT_TRUE(s.open(path_));
+  constexpr int kKeys = 300;
+  auto writer = [&s](const std::string& prefix) {
+    for (int i = 0; i < kKeys; ++i) {
+      s.setInt(prefix + std::to_string(i), i);
+      s.setString(prefix + "last", std::to_string(i));
+      if (i % 50 == 0) s.flush();
+      (void)s.getInt(prefix + "last");
+    }
+    s.flush();
+  };
+  std::thread a(writer, "a");
+  std::thread b(writer, "b");
+  // The main thread reads while the others write.
+  for (int i = 0; i < 1000; ++i) (void)s.keys();
+  a.join();
+  b.join();
+  ASSERT_TRUE(s.flush());
+  eng::setLogToStderr(true);
+
+  eng::Settings again;
+  ASSERT_TRUE(again.open(path_));
+  EXPECT_EQ(again.keys().size(), static_cast<size_t>(2 * kKeys + 2));
+  for (int i = 0; i < kKeys; ++i) {
+    ASSERT_EQ(again.getInt("a" + std::to_string(i), -1), i);
+    ASSERT_EQ(again.getInt("b" + std::to_string(i), -1), i);
+  }
+  EXPECT_EQ(again.getString("alast"), std::to_string(kKeys - 1));
+}
+
+}  // namespace
