@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace testing_support {
+
+// A fresh folder under the system's temp folder, removed with its contents
+// when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Collects the trace events written while it lives.
+class TraceCapture {
+ public:
+  TraceCapture();
+  ~TraceCapture();
+  TraceCapture(const TraceCapture&) = delete;
+  TraceCapture& operator=(const TraceCapture&) = delete;
+
+  const std::vector<nlohmann::json>& events() const { return events_; }
+  // Events with the given "ev" name, in order.
+  std::vector<nlohmann::json> named(const std::string& ev) const;
+  void clear() { events_.clear(); }
+
+ private:
+  static void onLine(const std::string& line, void* self);
+  std::vector<nlohmann::json> events_;
+};
+
+// Folder of the committed test fixtures and of the bundled assets.
+std::string fixturePath(const std::string& name);
+std::string sourcePath(const std::string& name);
+
+}  // namespace testing_support
