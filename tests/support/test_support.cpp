@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "engine/base/trace.h"
 
 namespace testing_support {
@@ -31,6 +34,15 @@ std::vector<nlohmann::json> TraceCapture::named(const std::string& ev) const {
   for (const auto& e : events_)
     if (e.value("ev", "") == ev) out.push_back(e);
   return out;
+}
+
+void writeSolidPng(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) throw std::runtime_error("surface");
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, a));
+  int rc = IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) throw std::runtime_error("IMG_SavePNG " + path);
 }
 
 std::string fixturePath(const std::string& name) { return std::string(MIRABELT_FIXTURES_DIR) + "/" + name; }

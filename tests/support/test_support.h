@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class TraceCapture {
   static void onLine(const std::string& line, void* self);
   std::vector<nlohmann::json> events_;
 };
+
+// Writes a w x h PNG of one colour (RGBA); the test's own small pictures.
+void writeSolidPng(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
 
 // Folder of the committed test fixtures and of the bundled assets.
 std::string fixturePath(const std::string& name);

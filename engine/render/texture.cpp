@@ -1,0 +1,98 @@
+#include "engine/render/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/base/trace.h"
+#include "engine/render/render_device.h"
+
+namespace eng {
+
+Texture* Texture::createWithSurface(SDL_Surface* surface, std::string name) {
+  if (!surface) return nullptr;
+  auto* texture = new Texture();
+  texture->name_ = std::move(name);
+  texture->replaceSurface(surface);
+  texture->autorelease();
+  return texture;
+}
+
+Texture::~Texture() {
+  dropRendererCopies();
+  RenderDevice::textureDestroyed(this);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Texture::replaceSurface(SDL_Surface* surface) {
+  if (!surface) return;
+  SDL_Surface* rgba = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+  }
+  dropRendererCopies();
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = rgba;
+  width_ = rgba ? rgba->w : 0;
+  height_ = rgba ? rgba->h : 0;
+}
+
+void Texture::dropRendererCopies() {
+  for (auto& [renderer, copy] : copies_) SDL_DestroyTexture(copy);
+  copies_.clear();
+}
+
+SDL_Texture* Texture::forRenderer(SDL_Renderer* renderer) {
+  if (!surface_ || !renderer) return nullptr;
+  auto it = copies_.find(renderer);
+  if (it != copies_.end()) return it->second;
+  SDL_Texture* copy = SDL_CreateTextureFromSurface(renderer, surface_);
+  if (copy) SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+  copies_[renderer] = copy;
+  return copy;
+}
+
+void Texture::forgetRenderer(SDL_Renderer* renderer) {
+  // The renderer destroys its own textures.
+  copies_.erase(renderer);
+}
+
+size_t Texture::byteSize() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
+
+TextureCache& TextureCache::instance() {
+  static TextureCache cache;
+  return cache;
+}
+
+Texture* TextureCache::find(const std::string& name) const {
+  auto it = textures_.find(name);
+  return it == textures_.end() ? nullptr : it->second.get();
+}
+
+Texture* TextureCache::load(const std::string& name) {
+  if (Texture* hit = find(name)) return hit;
+  if (name.empty()) return nullptr;
+  const std::string path = Files::instance().assetPath(name);
+  SDL_Surface* surface = IMG_Load(path.c_str());
+  if (!surface) {
+    logf("texture: cannot load \"%s\": %s", name.c_str(), IMG_GetError());
+    return nullptr;
+  }
+  Texture* texture = Texture::createWithSurface(surface, name);
+  if (!texture) return nullptr;
+  textures_[name] = texture;
+  Trace::instance().emit("texture", {{"file", name}});
+  return texture;
+}
+
+void TextureCache::removeAll() { textures_.clear(); }
+
+size_t TextureCache::byteSize() const {
+  size_t total = 0;
+  for (const auto& [name, texture] : textures_) total += texture->byteSize();
+  return total;
+}
+
+}  // namespace eng

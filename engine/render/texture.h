@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/ref.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace eng {
+
+// A decoded picture. Pixels stay in memory as an RGBA surface (headless runs
+// need sizes without drawing); GPU-side copies are made per renderer on first
+// draw and dropped with the texture or the renderer.
+class Texture : public Ref {
+ public:
+  // Takes ownership of the surface (converted to RGBA32).
+  static Texture* createWithSurface(SDL_Surface* surface, std::string name = "");
+  ~Texture() override;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::string& name() const { return name_; }
+  SDL_Surface* surface() const { return surface_; }
+  // Replaces the pixels (same or new size); renderer copies are refreshed.
+  void replaceSurface(SDL_Surface* surface);
+
+  SDL_Texture* forRenderer(SDL_Renderer* renderer);
+  void forgetRenderer(SDL_Renderer* renderer);
+  size_t byteSize() const;
+
+ private:
+  Texture() = default;
+  void dropRendererCopies();
+  SDL_Surface* surface_ = nullptr;
+  int width_ = 0, height_ = 0;
+  std::string name_;
+  std::unordered_map<SDL_Renderer*, SDL_Texture*> copies_;
+};
+
+// Pictures by asset name. A miss decodes the file and writes a "texture" trace
+// event; a file that cannot be decoded logs a line and gives nullptr.
+class TextureCache {
+ public:
+  static TextureCache& instance();
+  Texture* load(const std::string& name);
+  Texture* find(const std::string& name) const;
+  void removeAll();
+  size_t count() const { return textures_.size(); }
+  size_t byteSize() const;
+
+ private:
+  std::unordered_map<std::string, RefPtr<Texture>> textures_;
+};
+
+}  // namespace eng
