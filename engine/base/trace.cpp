@@ -37,6 +37,20 @@ void Trace::emit(const char* ev, nlohmann::json fields) {
   line["t"] = std::round(time_ * 1000.0) / 1000.0;
   line["ev"] = ev;
   for (auto& [key, value] : fields.items()) line[key] = value;
+  write(line);
+}
+
+void Trace::emitOrdered(const char* ev, const nlohmann::ordered_json& fields) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!file_ && !listener_) return;
+  nlohmann::ordered_json line;
+  line["t"] = std::round(time_ * 1000.0) / 1000.0;
+  line["ev"] = ev;
+  for (auto& [key, value] : fields.items()) line[key] = value;
+  write(line);
+}
+
+void Trace::write(nlohmann::ordered_json& line) {
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (file_) {
     std::fputs(text.c_str(), file_);

@@ -25,6 +25,8 @@ class Trace {
   double time() const { return time_; }
 
   void emit(const char* ev, nlohmann::json fields = nlohmann::json::object());
+  // Keeps the fields' own order (the node tree of a dump).
+  void emitOrdered(const char* ev, const nlohmann::ordered_json& fields);
 
   // Test hook: called with every event line as it is written (even with no file).
   using Listener = void (*)(const std::string& line, void* user);
@@ -32,6 +34,7 @@ class Trace {
 
  private:
   Trace() = default;
+  void write(nlohmann::ordered_json& line);
   std::mutex mutex_;
   std::FILE* file_ = nullptr;
   double time_ = 0;

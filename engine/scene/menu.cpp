@@ -60,17 +60,17 @@ Menu* Menu::create() {
 
 Menu* Menu::createWithItem(MenuItemImage* item) {
   Menu* menu = create();
-  if (item) {
-    item->setPosition(0, 0);
-    menu->addChild(item);
-  }
+  if (item) menu->addChild(item);
   return menu;
 }
 
 bool Menu::init() {
   setIgnoreAnchorPointForPosition(true);
   setAnchorPoint({0.5f, 0.5f});
-  setContentSize(Director::instance().getWinSize());
+  Size win = Director::instance().getWinSize();
+  setContentSize(win);
+  // Centred on the window until placed; items keep their own positions.
+  setPosition(win.width / 2, win.height / 2);
   setCascadeOpacityEnabled(true);
   auto* listener = TouchListener::create();
   listener->setSwallowTouches(true);

@@ -70,9 +70,10 @@ TEST_F(ActionsTest, SequenceRunsMembersInTurnOnTheVirtualClock) {
 }
 
 TEST_F(ActionsTest, ZeroDurationMemberIsUpdatedExactlyOnceAndHooksRunInTurn) {
-  Probe* instant = Probe::create(0);
-  Probe* timed = Probe::create(0.25f);
-  node()->runAction(Sequence::make(instant, timed, Probe::create(0)));
+  // Kept past the sequence's end, which releases its members.
+  RefPtr<Probe> instant = Probe::create(0);
+  RefPtr<Probe> timed = Probe::create(0.25f);
+  node()->runAction(Sequence::make(instant.get(), timed.get(), Probe::create(0)));
   runUntil(1.0);
   EXPECT_EQ(instant->starts, 1);
   EXPECT_EQ(instant->updates, 1);

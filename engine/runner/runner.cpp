@@ -1,0 +1,203 @@
+#include "engine/runner/runner.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/base/trace.h"
+#include "engine/director/director.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/platform/application.h"
+#include "engine/platform/device.h"
+#include "engine/scene/scene.h"
+
+namespace eng {
+
+namespace {
+
+KeyCode keyCodeFor(const std::string& name) {
+  if (name == "back") return KeyCode::Back;
+  if (name == "escape") return KeyCode::Escape;
+  if (name == "enter") return KeyCode::Enter;
+  if (name == "space") return KeyCode::Space;
+  if (name == "backspace") return KeyCode::Backspace;
+  if (name == "menu") return KeyCode::Menu;
+  return KeyCode::Unknown;
+}
+
+// Script points are in the 1024 x 768 design of the app's screens.
+constexpr float kScriptWidth = 1024, kScriptHeight = 768;
+
+}  // namespace
+
+Runner::Runner(RunnerOptions options, RunnerHostHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {}
+
+bool Runner::prepare(std::string& error) {
+  Files& files = Files::instance();
+  if (!options_.assetsDir.empty()) files.setAssetsDir(options_.assetsDir);
+  if (!options_.dataDir.empty()) files.setWritableDir(options_.dataDir);
+  if (!makeDirs(files.writableDir())) {
+    error = "cannot create the data folder '" + files.writableDir() + "'";
+    return false;
+  }
+  if (!options_.screenshotsDir.empty() && !makeDirs(options_.screenshotsDir)) {
+    error = "cannot create the screenshots folder '" + options_.screenshotsDir + "'";
+    return false;
+  }
+  if (!options_.trace.empty() && !Trace::instance().open(options_.trace)) {
+    error = "cannot write the trace file '" + options_.trace + "'";
+    return false;
+  }
+  Device::instance().setLanguageCode(options_.language);
+  Random::instance().seed(options_.seed ? *options_.seed : std::random_device{}());
+  Director& d = Director::instance();
+  d.setFrameSize({static_cast<float>(options_.viewWidth), static_cast<float>(options_.viewHeight)});
+  return true;
+}
+
+Runner::ViewPoint Runner::toView(float x, float y) const {
+  float vx = x * static_cast<float>(options_.viewWidth) / kScriptWidth;
+  float vy = static_cast<float>(options_.viewHeight) - y * static_cast<float>(options_.viewHeight) / kScriptHeight;
+  return {vx, vy};
+}
+
+int Runner::run(Application& app, const std::vector<ScriptCommand>& commands) {
+  app.initGLContextAttrs();
+  if (!app.applicationDidFinishLaunching()) {
+    logLine("the application did not start");
+    return 1;
+  }
+  for (const ScriptCommand& c : commands) {
+    if (c.kind == ScriptCommand::Kind::Quit) break;
+    if (!play(app, c)) return 1;
+  }
+  Director::instance().reset();
+  AutoreleasePool::instance().drain();
+  Trace::instance().close();
+  return 0;
+}
+
+bool Runner::play(Application& app, const ScriptCommand& c) {
+  using Kind = ScriptCommand::Kind;
+  Director& d = Director::instance();
+  EventDispatcher& input = d.eventDispatcher();
+  switch (c.kind) {
+    case Kind::Wait:
+      d.runFor(c.seconds);
+      return true;
+    case Kind::Tap: {
+      ViewPoint p = toView(c.x, c.y);
+      input.dispatchTouchBegan({p.x, p.y});
+      input.dispatchTouchEnded({p.x, p.y});
+      return true;
+    }
+    case Kind::Down:
+    case Kind::Move:
+    case Kind::Up: {
+      ViewPoint p = toView(c.x, c.y);
+      if (c.kind == Kind::Down) input.dispatchTouchBegan({p.x, p.y});
+      if (c.kind == Kind::Move) input.dispatchTouchMoved({p.x, p.y});
+      if (c.kind == Kind::Up) input.dispatchTouchEnded({p.x, p.y});
+      return true;
+    }
+    case Kind::Key:
+      input.dispatchKeyPressed(keyCodeFor(c.name));
+      input.dispatchKeyReleased(keyCodeFor(c.name));
+      return true;
+    case Kind::Background:
+      app.applicationDidEnterBackground();
+      return true;
+    case Kind::Foreground:
+      app.applicationWillEnterForeground();
+      return true;
+    case Kind::Host:
+    case Kind::HostThread: {
+      auto& fn = c.kind == Kind::Host ? hooks_.deliver : hooks_.deliverFromThread;
+      if (!fn || !fn(c.name, c.text)) logf("script line %d: the host has no callback '%s'", c.line, c.name.c_str());
+      return true;
+    }
+    case Kind::Answer:
+      if (hooks_.answer) hooks_.answer(c.name, c.text);
+      return true;
+    case Kind::Screenshot: {
+      std::string path = options_.screenshotsDir.empty() ? c.name : options_.screenshotsDir + "/" + c.name;
+      if (!d.saveScreenshot(path)) logf("script line %d: could not write the screenshot '%s'", c.line, path.c_str());
+      return true;
+    }
+    case Kind::Dump:
+      {
+      nlohmann::ordered_json fields;
+      fields["root"] = d.dumpTree();
+      Trace::instance().emitOrdered("tree", fields);
+    }
+      return true;
+    case Kind::Quit:
+      return true;
+  }
+  return true;
+}
+
+std::optional<std::vector<ScriptCommand>> loadScript(const std::string& name, std::string& error) {
+  std::string text;
+  if (name.empty()) return std::vector<ScriptCommand>{};
+  if (name == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) {
+      error = "cannot read the script file '" + name + "'";
+      return std::nullopt;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string why;
+  auto commands = parseScript(text, why);
+  if (!commands) error = (name == "-" ? std::string("standard input") : name) + ", " + why;
+  return commands;
+}
+
+}  // namespace eng
+
+namespace eng {
+
+int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions, const AppFactory& makeApp) {
+  std::string program = argc > 0 ? argv[0] : "runner";
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  for (const auto& a : args) {
+    if (a == "--help" || a == "-h") {
+      std::cout << runnerUsage(program, extraOptions);
+      return 0;
+    }
+  }
+  std::string error;
+  auto options = parseRunnerOptions(args, extraOptions, error);
+  if (!options) {
+    std::cerr << program << ": " << error << "\n" << runnerUsage(program, extraOptions);
+    return 2;
+  }
+  auto commands = loadScript(options->script, error);
+  if (!commands) {
+    std::cerr << program << ": " << error << "\n";
+    return 2;
+  }
+  RunnerHostHooks hooks;
+  Runner runner(*options, {});
+  if (!runner.prepare(error)) {
+    std::cerr << program << ": " << error << "\n";
+    return 2;
+  }
+  std::unique_ptr<Application> app = makeApp(*options, hooks);
+  if (!app) {
+    std::cerr << program << ": the application could not be created\n";
+    return 1;
+  }
+  runner.setHooks(std::move(hooks));
+  return runner.run(*app, *commands);
+}
+
+}  // namespace eng

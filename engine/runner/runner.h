@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/runner/options.h"
+#include "engine/runner/script.h"
+
+namespace eng {
+
+class Application;
+
+// What a script's host commands reach; the program wires them to its host
+// backend. Each returns false when the host has no such method.
+struct RunnerHostHooks {
+  std::function<bool(const std::string& method, const std::string& arg)> deliver;
+  std::function<bool(const std::string& method, const std::string& arg)> deliverFromThread;
+  std::function<void(const std::string& method, const std::string& text)> answer;
+};
+
+// Runs an application headless on the virtual clock and drives it from a
+// script: sets up the engine's folders, language, random seed, view and trace,
+// launches the app, then plays the script's commands in order.
+class Runner {
+ public:
+  Runner(RunnerOptions options, RunnerHostHooks hooks);
+
+  // Prepares the engine from the options (folders, language, seed, view,
+  // trace). Call before the application object is constructed.
+  bool prepare(std::string& error);
+  // Launches app and plays the commands; returns the process exit code.
+  int run(Application& app, const std::vector<ScriptCommand>& commands);
+
+  const RunnerOptions& options() const { return options_; }
+  void setHooks(RunnerHostHooks hooks) { hooks_ = std::move(hooks); }
+
+ private:
+  bool play(Application& app, const ScriptCommand& c);
+  struct ViewPoint {
+    float x, y;
+  };
+  ViewPoint toView(float designX, float designY) const;
+
+  RunnerOptions options_;
+  RunnerHostHooks hooks_;
+};
+
+// Reads the script named by --script ("-" for standard input) and parses it.
+// An empty name gives an empty script.
+std::optional<std::vector<ScriptCommand>> loadScript(const std::string& name, std::string& error);
+
+}  // namespace eng
+
+namespace eng {
+
+// The whole of a runner program's main(): parses the command line and the
+// script (stopping with exit code 2 and a message on any error), prepares the
+// engine, lets makeApp build the application and wire the host hooks, and
+// runs. Returns the exit code.
+using AppFactory = std::function<std::unique_ptr<Application>(const RunnerOptions&, RunnerHostHooks&)>;
+int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions, const AppFactory& makeApp);
+
+}  // namespace eng

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// One line of a runner script.
+struct ScriptCommand {
+  enum class Kind { Wait, Tap, Down, Move, Up, Key, Background, Foreground, Host, HostThread, Answer, Screenshot, Dump, Quit };
+  Kind kind;
+  int line = 0;
+  double seconds = 0;    // wait
+  float x = 0, y = 0;    // tap, down, move, up: design units, origin bottom left
+  std::string name;      // key name, host method, screenshot file
+  std::string text;      // host argument, answer text
+};
+
+// Parses a whole script before anything runs. On error returns nullopt and
+// sets error to "line N: ..." naming the offending line.
+std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, std::string& error);
+
+}  // namespace eng

@@ -1,0 +1,157 @@
+#include <string>
+#include <vector>
+
+#include "engine/actions/action.h"
+#include "engine/scene/node.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace eng;
+
+namespace {
+
+// A layer whose kind names the scene in the trace.
+class NamedLayer : public Layer {
+ public:
+  explicit NamedLayer(const char* name) : name_(name) {}
+  const char* kind() const override { return name_; }
+  static Scene* scene(const char* name) {
+    Scene* s = Scene::create();
+    auto* l = new NamedLayer(name);
+    l->init();
+    l->autorelease();
+    s->addChild(l);
+    return s;
+  }
+
+ private:
+  const char* name_;
+};
+
+// A transition that swaps at half time and finishes at the end.
+class HalfSwap : public TransitionScene {
+ public:
+  static HalfSwap* create(float d, Scene* in) {
+    auto* t = new HalfSwap();
+    t->initWithDuration(d, in);
+    t->autorelease();
+    return t;
+  }
+  void onEnter() override {
+    TransitionScene::onEnter();
+    scheduleOnce([this](float) { hideOutShowIn(); }, duration() / 2, "swap");
+    scheduleOnce([this](float) { finish(); }, duration(), "finish");
+  }
+};
+
+class DirectorTest : public testing_support::EngineTest {};
+
+TEST_F(DirectorTest, ReplacementTakesEffectAtTheEndOfTheFrame) {
+  testing_support::TraceCapture trace;
+  Scene* first = director().getRunningScene();
+  Scene* next = nullptr;
+  bool sawOldDuringFrame = false;
+  first->scheduleOnce(
+      [&](float) {
+        next = NamedLayer::scene("Next");
+        director().replaceScene(next);
+        sawOldDuringFrame = director().getRunningScene() == first;
+      },
+      0.1f, "go");
+  runUntil(0.2);
+  EXPECT_TRUE(sawOldDuringFrame);
+  EXPECT_EQ(director().getRunningScene(), next);
+  auto scenes = trace.named("scene");
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0]["name"], "Next");
+}
+
+TEST_F(DirectorTest, TransitionSwapsAtHalfTimeBlocksInputAndReportsTheIncomingScene) {
+  testing_support::TraceCapture trace;
+  Scene* in = NamedLayer::scene("Incoming");
+  int touches = 0;
+  Node* target = Node::create();
+  in->addChild(target);
+  TouchListener* l = TouchListener::create();
+  l->onTouchBegan = [&](Touch*, Event*) { ++touches; return true; };
+  target->addTouchListener(l);
+  // Timers of the incoming scene count from the start of the transition.
+  std::vector<double> fired;
+  target->scheduleOnce([&](float) { fired.push_back(director().time()); }, 0.25f, "t");
+
+  double start = director().time();
+  director().replaceScene(HalfSwap::create(1.0f, in));
+  director().stepFrames(1);
+  EXPECT_EQ(in->isVisible(), true);
+  director().eventDispatcher().dispatchTouchBegan({5, 5});
+  director().eventDispatcher().dispatchTouchEnded({5, 5});
+  EXPECT_EQ(touches, 0);
+  runUntil(start + 2.0);
+  EXPECT_EQ(director().getRunningScene(), in);
+  director().eventDispatcher().dispatchTouchBegan({5, 5});
+  EXPECT_EQ(touches, 1);
+
+  auto phases = trace.named("transition");
+  ASSERT_EQ(phases.size(), 3u);
+  EXPECT_EQ(phases[0]["phase"], "start");
+  EXPECT_EQ(phases[1]["phase"], "swap");
+  EXPECT_EQ(phases[2]["phase"], "end");
+  EXPECT_EQ(phases[2]["to"], "Incoming");
+  double t0 = phases[0]["t"], t1 = phases[1]["t"], t2 = phases[2]["t"];
+  EXPECT_NEAR(t1 - t0, 0.5, 1.0 / 60 + 1e-3);
+  EXPECT_NEAR(t2 - t0, 1.0, 1.0 / 60 + 1e-3);
+  auto scenes = trace.named("scene");
+  ASSERT_EQ(scenes.size(), 1u);  // the transition itself is not a scene
+  EXPECT_EQ(scenes[0]["name"], "Incoming");
+  EXPECT_GE(double(scenes[0]["t"]), t2);
+  ASSERT_EQ(fired.size(), 1u);
+  EXPECT_NEAR(fired[0] - t0, 0.25, 2.0 / 60 + 1e-3);
+}
+
+TEST_F(DirectorTest, TheOutgoingSceneIsCleanedUpAndFreed) {
+  struct Watched : Layer {
+    explicit Watched(bool* gone) : gone_(gone) {}
+    ~Watched() override { *gone_ = true; }
+    bool* gone_;
+  };
+  bool gone = false;
+  auto* w = new Watched(&gone);
+  w->init();
+  w->autorelease();
+  int ticks = 0;
+  w->schedule([&](float) { ++ticks; }, "tick", 0);
+  scene->addChild(w);
+  director().stepFrames(2);
+  director().replaceScene(HalfSwap::create(0.5f, NamedLayer::scene("B")));
+  runUntil(director().time() + 1.0);
+  int at = ticks;
+  runUntil(director().time() + 1.0);
+  EXPECT_EQ(ticks, at);
+  EXPECT_TRUE(gone);
+}
+
+TEST_F(DirectorTest, StoppedLoopRunsNoTimersAndTheTreeDumpDescribesNodes) {
+  Node* n = Node::create();
+  n->setTag(42);
+  n->setPosition(10, 20);
+  n->runAction(RepeatForever::create(DelayTime::create(1)));
+  scene->addChild(n, 3);
+  int ticks = 0;
+  n->schedule([&](float) { ++ticks; }, "tick", 0);
+  director().stopAnimation();
+  director().stepFrames(10);
+  EXPECT_EQ(ticks, 0);
+  director().startAnimation();
+  director().stepFrames(10);
+  EXPECT_EQ(ticks, 10);
+
+  auto tree = director().dumpTree();
+  ASSERT_EQ(tree["children"].size(), 1u);
+  const auto& child = tree["children"][0];
+  EXPECT_EQ(child["tag"], 42);
+  EXPECT_EQ(child["z"], 3);
+  EXPECT_EQ(child["pos"][1], 20.0);
+  EXPECT_EQ(child["actions"], 1);
+  EXPECT_EQ(child["opacity"], 255);
+}
+
+}  // namespace
