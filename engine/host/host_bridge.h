@@ -59,17 +59,17 @@ void setHostBridge(HostBridge* bridge);
 
 // One whole call, as the app makes it: look the method up, make host strings
 // of the arguments, call, release the argument strings and then the class
-// reference. Nothing happens when the lookup fails.
+// reference. Nothing is called when the lookup fails or an argument string
+// cannot be made; the helpers then return false / nullopt.
 //
-// Void methods; false when the lookup failed.
+// Void methods.
 bool hostCallStaticVoidV(HostBridge& bridge, const char* classPath, const char* method, const char* signature,
                          const std::vector<std::string>& args);
-// Object-returning methods whose result is not wanted (it is released unread);
-// false when the lookup failed.
+// Object-returning methods whose result is not wanted (it is released unread).
 bool hostCallStaticObjectV(HostBridge& bridge, const char* classPath, const char* method, const char* signature,
                            const std::vector<std::string>& args);
 // String-returning methods: the returned text ("" when the method returned no
-// object); nullopt when the lookup failed.
+// object).
 std::optional<std::string> hostCallStaticStringV(HostBridge& bridge, const char* classPath, const char* method,
                                                  const char* signature, const std::vector<std::string>& args);
 
