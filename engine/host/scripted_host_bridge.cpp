@@ -7,7 +7,7 @@ namespace eng {
 
 ScriptedHostBridge::ScriptedHostBridge(HostClassTable classes) {
   for (auto& [classPath, methods] : classes)
-    for (auto& spec : methods) methods_.push_back({classPath, std::move(spec)});
+    for (auto& entry : methods) methods_.push_back({classPath, std::move(entry)});
 }
 
 bool ScriptedHostBridge::getStaticMethodInfo(HostMethodInfo& out, const char* classPath, const char* method,
@@ -17,7 +17,7 @@ bool ScriptedHostBridge::getStaticMethodInfo(HostMethodInfo& out, const char* cl
   std::lock_guard<std::mutex> lock(mutex_);
   for (std::size_t i = 0; i < methods_.size(); ++i) {
     const Method& m = methods_[i];
-    if (m.classPath != classPath || m.spec.method != method || m.spec.signature != signature) continue;
+    if (m.classPath != classPath || m.entry.method != method || m.entry.signature != signature) continue;
     out.classPath = classPath;
     out.method = method;
     out.signature = signature;
@@ -57,7 +57,7 @@ bool ScriptedHostBridge::recordLocked(const HostMethodInfo& info, const std::vec
   if (!findLocked(info.classRef, "call through the class")) return false;
   const Method& m = methods_[info.methodHandle - 1];
 
-  Call call{m.classPath, m.spec.method, m.spec.signature, {}};
+  Call call{m.classPath, m.entry.method, m.entry.signature, {}};
   std::string joined;
   for (HostString arg : args) {
     const Object* object = arg ? findLocked(arg, "use as an argument") : nullptr;

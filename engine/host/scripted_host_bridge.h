@@ -12,12 +12,12 @@
 
 namespace eng {
 
-struct HostMethodSpec {
+struct HostMethodEntry {
   std::string method;
   std::string signature;
 };
 // Host classes by class path, each with its static methods.
-using HostClassTable = std::map<std::string, std::vector<HostMethodSpec>>;
+using HostClassTable = std::map<std::string, std::vector<HostMethodEntry>>;
 
 // A stand-in host for headless runs and tests. It knows the classes and
 // methods it was built with (the app's own list) and nothing else: a lookup
@@ -64,7 +64,7 @@ class ScriptedHostBridge : public HostBridge {
  private:
   struct Method {
     std::string classPath;
-    HostMethodSpec spec;
+    HostMethodEntry entry;
   };
   struct Object {
     bool isClass = false;
