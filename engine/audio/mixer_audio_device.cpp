@@ -1,0 +1,167 @@
+#include "engine/audio/mixer_audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/log.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kInitialChannels = 16;
+bool gMixerOpen = false;
+
+int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open() {
+  if (gMixerOpen) {
+    logLine("audio: the mixer is already open");
+    return nullptr;
+  }
+  std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice());
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      logf("audio: cannot start SDL audio: %s", SDL_GetError());
+      return nullptr;
+    }
+    device->ownsAudioSubsystem_ = true;
+  }
+  if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) logf("audio: no MP3 decoder: %s", Mix_GetError());
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    logf("audio: cannot open the audio output: %s", Mix_GetError());
+    Mix_Quit();
+    if (device->ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  device->channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)));
+  device->open_ = true;
+  gMixerOpen = true;
+  return device;
+}
+
+MixerAudioDevice::~MixerAudioDevice() { close(); }
+
+void MixerAudioDevice::close() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+  chunks_.clear();
+  freeMusic();
+  channels_.clear();
+  Mix_CloseAudio();
+  Mix_Quit();
+  if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  open_ = false;
+  gMixerOpen = false;
+}
+
+void MixerAudioDevice::freeMusic() {
+  if (music_) Mix_FreeMusic(music_);
+  music_ = nullptr;
+  musicPath_.clear();
+}
+
+void MixerAudioDevice::playMusic(const std::string& path, bool loop) {
+  if (!open_) return;
+  if (music_ && musicPath_ != path) {
+    Mix_HaltMusic();
+    freeMusic();
+  }
+  if (!music_) {
+    music_ = Mix_LoadMUS(path.c_str());
+    if (!music_) {
+      logf("audio: cannot load music \"%s\": %s", path.c_str(), Mix_GetError());
+      return;
+    }
+    musicPath_ = path;
+  }
+  if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) logf("audio: cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
+}
+
+void MixerAudioDevice::stopMusic(bool releaseData) {
+  if (!open_) return;
+  Mix_HaltMusic();
+  if (releaseData) freeMusic();
+}
+
+void MixerAudioDevice::setMusicVolume(float volume) {
+  if (open_) Mix_VolumeMusic(mixVolume(volume));
+}
+
+bool MixerAudioDevice::isMusicPlaying() { return open_ && Mix_PlayingMusic() != 0; }
+
+Mix_Chunk* MixerAudioDevice::chunkFor(const std::string& path) {
+  if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
+  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  if (!chunk) {
+    logf("audio: cannot load effect \"%s\": %s", path.c_str(), Mix_GetError());
+    return nullptr;
+  }
+  chunks_.emplace(path, chunk);
+  return chunk;
+}
+
+bool MixerAudioDevice::playEffect(unsigned id, const std::string& path, const EffectParams& params) {
+  if (!open_) return false;
+  Mix_Chunk* chunk = chunkFor(path);
+  if (!chunk) return false;
+  int loops = params.loop ? -1 : 0;
+  int channel = Mix_PlayChannel(-1, chunk, loops);
+  if (channel < 0) {
+    // Every channel is busy: double them and take the first new one.
+    int first = static_cast<int>(channels_.size());
+    channels_.resize(static_cast<size_t>(Mix_AllocateChannels(first * 2)));
+    if (static_cast<int>(channels_.size()) > first) channel = Mix_PlayChannel(first, chunk, loops);
+  }
+  if (channel < 0) {
+    logf("audio: cannot play effect \"%s\": %s", path.c_str(), Mix_GetError());
+    return false;
+  }
+  channels_[static_cast<size_t>(channel)] = {id, std::clamp(params.gain, 0.0f, 1.0f)};
+  applyVolume(channel);
+  // Pan -1..1 as the two sides' levels; 255/255 also clears an earlier pan.
+  float pan = std::clamp(params.pan, -1.0f, 1.0f);
+  auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - pan)));
+  auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + pan)));
+  Mix_SetPanning(channel, left, right);
+  return true;
+}
+
+void MixerAudioDevice::applyVolume(int channel) {
+  Mix_Volume(channel, mixVolume(channels_[static_cast<size_t>(channel)].gain * effectsVolume_));
+}
+
+int MixerAudioDevice::channelOf(unsigned id) const {
+  if (id == 0 || !open_) return -1;
+  for (size_t i = 0; i < channels_.size(); ++i) {
+    if (channels_[i].id == id) return Mix_Playing(static_cast<int>(i)) ? static_cast<int>(i) : -1;
+  }
+  return -1;
+}
+
+void MixerAudioDevice::stopEffect(unsigned id) {
+  int channel = channelOf(id);
+  if (channel < 0) return;
+  Mix_HaltChannel(channel);
+  channels_[static_cast<size_t>(channel)].id = 0;
+}
+
+void MixerAudioDevice::stopAllEffects() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& channel : channels_) channel.id = 0;
+}
+
+void MixerAudioDevice::setEffectsVolume(float volume) {
+  effectsVolume_ = volume;
+  for (size_t i = 0; i < channels_.size(); ++i) applyVolume(static_cast<int>(i));
+}
+
+}  // namespace eng
