@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/demo-output}
 cd "$root"
 scripts/setup.sh
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 mkdir -p "$out"
 program=build/engine_demo
 script=scripts/engine_demo.script

@@ -8,11 +8,11 @@ scripts/setup.sh
 jobs=$(nproc)
 
 echo "== build and test (RelWithDebInfo)"
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 (cd build && ctest --output-on-failure -j "$jobs")
 
 echo "== build and test (AddressSanitizer, UndefinedBehaviorSanitizer)"
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DMIRABELT_SANITIZE=address,undefined
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DMIRABELT_SANITIZE=address,undefined -DBUILD_TESTING=ON
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
