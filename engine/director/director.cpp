@@ -169,6 +169,8 @@ void Director::reset() {
   time_ = 0;
   frames_ = 0;
   designSize_ = {};
+  viewCreated_ = false;
+  viewTitle_.clear();
   Trace::instance().setTime(0);
 }
 

@@ -61,7 +61,14 @@ class Director {
   double time() const { return time_; }
   uint64_t frameCount() const { return frames_; }
 
-  // View and design resolution.
+  // View and design resolution. The view is the device's drawing surface;
+  // its pixel size is the frame size.
+  bool hasView() const { return viewCreated_; }
+  void createView(std::string title) {
+    viewTitle_ = std::move(title);
+    viewCreated_ = true;
+  }
+  const std::string& viewTitle() const { return viewTitle_; }
   void setFrameSize(Size pixels) { frameSize_ = pixels; }
   Size getFrameSize() const { return frameSize_; }
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
@@ -99,6 +106,8 @@ class Director {
   bool displayStats_ = false;
   bool depthTest_ = true;
   Size frameSize_{1024, 768};
+  bool viewCreated_ = false;
+  std::string viewTitle_;
   Size designSize_;
   RenderDevice* drawDevice_ = nullptr;
   std::unique_ptr<RenderDevice> screenshotDevice_;

@@ -15,6 +15,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/device.h"
 #include "engine/scene/scene.h"
+#include "engine/settings/settings.h"
 
 namespace eng {
 
@@ -49,6 +50,8 @@ bool Runner::prepare(std::string& error) {
     error = "cannot create the screenshots folder '" + options_.screenshotsDir + "'";
     return false;
   }
+  // A damaged store is set aside and the run starts with an empty one.
+  Settings::instance().open(files.writablePath("settings.json"));
   if (!options_.trace.empty() && !Trace::instance().open(options_.trace)) {
     error = "cannot write the trace file '" + options_.trace + "'";
     return false;
@@ -78,6 +81,7 @@ int Runner::run(Application& app, const std::vector<ScriptCommand>& commands) {
   }
   Director::instance().reset();
   AutoreleasePool::instance().drain();
+  Settings::instance().close();
   Trace::instance().close();
   return 0;
 }
