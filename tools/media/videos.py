@@ -71,9 +71,9 @@ def make_video(index, still, sound, font, dest, tmp, codec):
     name = ANIMALS[index][0]
     frames = SECONDS * FPS
     w, h = SIZE
-    # Zoom breathes between 1.06 and 1.14, the view drifts sideways once over
+    # Zoom breathes between 1.03 and 1.09, the view drifts sideways once over
     # the clip and bobs twice a second.
-    zoom = f"1.10+0.04*sin(2*PI*on/{frames})"
+    zoom = f"1.06+0.03*sin(2*PI*on/{frames})"
     x = f"(iw-iw/zoom)/2+(iw-iw/zoom)/2*0.6*sin(2*PI*on/{frames})"
     y = f"(ih-ih/zoom)/2+(ih-ih/zoom)/2*0.35*sin(2*PI*on*2/{FPS})"
     text = (f"drawtext=fontfile='{font}':text='{name}':fontsize=52:fontcolor=white:"
