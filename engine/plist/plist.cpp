@@ -372,13 +372,27 @@ void write(std::string& out, const Value& v, int indent) {
 
 }  // namespace
 
-std::optional<Value> parsePlist(std::string_view xml, std::string* error) {
+namespace {
+
+std::optional<Value> parseQuietly(std::string_view xml, std::string* error) {
   try {
     return Reader(xml).document(error);
   } catch (const std::exception& e) {  // allocation failures inside the XML reader
     if (error) *error = std::string("cannot read: ") + e.what();
     return std::nullopt;
   }
+}
+
+}  // namespace
+
+std::optional<Value> parsePlist(std::string_view xml, std::string* error) {
+  std::string reason;
+  std::optional<Value> v = parseQuietly(xml, &reason);
+  if (!v) {
+    logf("plist: %s", reason.c_str());
+    if (error) *error = reason;
+  }
+  return v;
 }
 
 std::optional<Value> loadPlistFile(const std::string& path, std::string* error) {
@@ -388,7 +402,7 @@ std::optional<Value> loadPlistFile(const std::string& path, std::string* error) 
   if (!bytes) {
     reason = "cannot open the file";
   } else {
-    v = parsePlist(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &reason);
+    v = parseQuietly(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &reason);
   }
   if (!v) {
     logf("plist: %s: %s", path.c_str(), reason.c_str());

@@ -14,12 +14,13 @@ namespace eng {
 // Integers are 64-bit; containers nest at most kMaxPlistDepth deep.
 constexpr int kMaxPlistDepth = 256;
 
-// The value of the document, or nullopt and a reason (with the line) in
-// *error for anything malformed: bad XML, unknown elements, a key without a
-// value, bad base64, integers out of range, too deep a nesting. Never throws.
+// The value of the document, or nullopt, one log line and a reason (with
+// the line) in *error for anything malformed: bad XML, unknown elements, a
+// key without a value, bad base64, integers out of range, too deep a
+// nesting. Never throws.
 std::optional<Value> parsePlist(std::string_view xml, std::string* error = nullptr);
 
-// As parsePlist, from a file; failures also write one log line naming the file.
+// As parsePlist, from a file; the one log line of a failure names the file.
 std::optional<Value> loadPlistFile(const std::string& path, std::string* error = nullptr);
 // A file from the app's assets (eng::Files).
 std::optional<Value> loadPlistAsset(const std::string& name, std::string* error = nullptr);

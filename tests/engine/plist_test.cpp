@@ -14,6 +14,12 @@ namespace {
 
 using eng::Value;
 
+// Keeps the expected failure lines off standard error; the trace still has them.
+struct QuietLog {
+  QuietLog() { eng::setLogToStderr(false); }
+  ~QuietLog() { eng::setLogToStderr(true); }
+};
+
 Value sampleOfEveryKind() {
   Value::Data bytes;
   for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<uint8_t>(i));
@@ -209,16 +215,22 @@ TEST(Plist, MalformedInputIsRefusedWithAReason) {
       {"<plist><date>yesterday</date></plist>", "bad date"},
       {"<plist><date>2024-03-01 12:00:00</date></plist>", "bad date"},
   };
+  QuietLog quiet;
   for (const Case& c : cases) {
+    testing_support::TraceCapture trace;
     std::string error;
     auto v = eng::parsePlist(c.doc, &error);
     EXPECT_FALSE(v) << c.doc;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.doc << " gave: " << error;
     EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+    auto logs = trace.named("log");
+    ASSERT_EQ(logs.size(), 1u) << c.doc;
+    EXPECT_EQ(logs[0]["text"], "plist: " + error);
   }
 }
 
 TEST(Plist, ErrorsNameTheLine) {
+  QuietLog quiet;
   std::string error;
   EXPECT_FALSE(eng::parsePlist("<plist>\n<dict>\n<key>a</key>\n<wrong/>\n</dict>\n</plist>", &error));
   EXPECT_EQ(error, "line 4: unknown element <wrong>");
@@ -232,6 +244,7 @@ std::string nestedArrays(int depth) {
 }
 
 TEST(Plist, NestingIsBounded) {
+  QuietLog quiet;
   EXPECT_TRUE(eng::parsePlist(nestedArrays(eng::kMaxPlistDepth)));
   std::string error;
   EXPECT_FALSE(eng::parsePlist(nestedArrays(eng::kMaxPlistDepth + 1), &error));
@@ -241,7 +254,7 @@ TEST(Plist, NestingIsBounded) {
 }
 
 TEST(Plist, FileFailuresLogOneLineNamingTheFile) {
-  eng::setLogToStderr(false);
+  QuietLog quiet;
   testing_support::TempDir dir;
   std::string broken = dir.file("broken.plist");
   std::ofstream(broken) << "<plist><dict><key>a</key></dict></plist>";
@@ -258,7 +271,6 @@ TEST(Plist, FileFailuresLogOneLineNamingTheFile) {
     EXPECT_NE(line.find(path), std::string::npos) << line;
     EXPECT_NE(line.find(error), std::string::npos) << line;
   }
-  eng::setLogToStderr(true);
 }
 
 TEST(Value, WrongKindAccessGivesEmptyAnswers) {
