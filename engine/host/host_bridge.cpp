@@ -12,7 +12,8 @@ namespace {
 std::atomic<HostBridge*> gBridge{nullptr};
 
 HostBridge& standIn() {
-  static NoHostBridge none;
+  // Silent: without a host, calls are quiet no-ops.
+  static NoHostBridge none(false);
   return none;
 }
 
