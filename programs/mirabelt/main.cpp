@@ -5,6 +5,7 @@
 
 #include "AndroidJNI.h"
 #include "GameApp.h"
+#include "GoogleAnalytics.h"
 #include "demoClass.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/mixer_audio_device.h"
@@ -18,7 +19,7 @@
 
 int main(int argc, char** argv) {
   static std::unique_ptr<eng::ScriptedHostBridge> host;
-  int rc = eng::runProgram(argc, argv, {"audio"}, [](const eng::RunnerOptions& options, eng::RunnerHostHooks& hooks)
+  int rc = eng::runProgram(argc, argv, {"audio", "analytics-url", "tracking-id"}, [](const eng::RunnerOptions& options, eng::RunnerHostHooks& hooks)
                                                       -> std::unique_ptr<eng::Application> {
     std::string audio = options.extra.count("audio") ? options.extra.at("audio") : "mixer";
     if (audio != "mixer" && audio != "recording") {
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
     if (audio == "mixer") device = eng::MixerAudioDevice::open();
     if (!device) device = std::make_unique<eng::RecordingAudioDevice>();
     eng::Audio::instance().setDevice(std::move(device));
+
+    if (options.extra.count("analytics-url")) GoogleAnalytics::setEndpoint(options.extra.at("analytics-url"));
+    if (options.extra.count("tracking-id")) GoogleAnalytics::setTrackingId(options.extra.at("tracking-id"));
 
     host = std::make_unique<eng::ScriptedHostBridge>(demoClass::hostClassTable());
     eng::setHostBridge(host.get());
