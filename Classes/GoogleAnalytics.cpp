@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/base/trace.h"
 #include "engine/director/director.h"
 
 namespace {
@@ -58,11 +59,15 @@ std::string GoogleAnalytics::HitUrl(const std::string& screenName) {
     query += '=';
     query += PercentEncode(value);
   }
-  return endpoint_ + "?" + query;
+  return (endpoint_.empty() ? std::string("/collect") : endpoint_) + "?" + query;
 }
 
 void GoogleAnalytics::call_google_analytics(const std::string& screenName) {
-  if (endpoint_.empty()) return;
+  if (endpoint_.empty()) {
+    // Nowhere to send it: the hit is only written to the trace.
+    eng::Trace::instance().emit("http.get", {{"url", HitUrl(screenName)}});
+    return;
+  }
   auto* request = new eng::HttpRequest();
   request->setUrl(HitUrl(screenName));
   request->setMethod(eng::HttpRequest::Method::Get);

@@ -19,8 +19,8 @@ class GoogleAnalytics : public eng::Layer {
   // The hit's URL for a screen name (the collection endpoint and its query).
   static std::string HitUrl(const std::string& screenName);
 
-  // The collection endpoint's URL ("http://host:port/collect"); empty sends
-  // nothing. The maker's tracking id, in the service's property-id form.
+  // The collection endpoint's URL ("http://host:port/collect"); with none,
+  // hits are written to the trace and not sent. The maker's tracking id, in the service's property-id form.
   static void setEndpoint(std::string url) { endpoint_ = std::move(url); }
   static const std::string& endpoint() { return endpoint_; }
   static void setTrackingId(std::string id) { trackingId_ = std::move(id); }
