@@ -1,0 +1,5 @@
+"""Flat pictures: backgrounds, buttons, panels, titles, stills."""
+
+
+def groups(out):
+    return {}
