@@ -155,3 +155,7 @@ def camel_main():
     }
     return Figure("Camel_Cutting_PSD", 1 / 0.35, (-180, -290, 300, 298), CAMEL_BONES, camel_parts(),
                   anims, shadow_width=220)
+
+
+def figures():
+    return [parrot(), camel_main()]

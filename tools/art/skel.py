@@ -31,7 +31,7 @@ class Figure:
     """bones: (name, parent, (x, y) pivot in drawing pixels), parents first."""
 
     def __init__(self, name, unit, view, bones, parts, anims, shadow_width,
-                 px=1.2, defs=""):
+                 px=1.2, defs="", shadow_offset=(0, 0)):
         self.name = name
         self.unit = unit
         self.view = view
@@ -41,6 +41,9 @@ class Figure:
         self.shadow_width = shadow_width
         self.px = px
         self.defs = defs
+        # Where the shadow lies relative to the root, in drawing pixels: for
+        # figures whose root is not on the ground (a hanging spider).
+        self.shadow_offset = shadow_offset
 
     def pivot(self, bone):
         for name, _, piv in self.bones:
@@ -270,6 +273,9 @@ def build_figure(fig, outdir):
         box = artlib.trim_box(png)
         if box is None:
             raise ValueError("%s: part %s draws nothing" % (fig.name, part.name))
+        bw, bh, bx, by = box
+        if bx <= 0 or by <= 0 or bx + bw >= cw or by + bh >= ch:
+            raise ValueError("%s: part %s is cut by the edge of the view" % (fig.name, part.name))
         region = artlib.crop(png, box, pad=1)
         w, h, x, y = box[0] + 2, box[1] + 2, box[2] - 1, box[3] - 1
         cx = vx + (x + w / 2) / fig.px
@@ -321,7 +327,9 @@ def build_figure(fig, outdir):
     _write_atlas(os.path.join(outdir, sname + ".atlas"), sname + ".png", rw, rh,
                  [("shadow", (0, 0), (rw, rh))])
     sdoc = {"skeleton": _header(sw * fig.unit, sh * fig.unit),
-            "bones": [{"name": "root"}, {"name": "shadow", "parent": "root"}],
+            "bones": [{"name": "root"}, {"name": "shadow", "parent": "root",
+                                         "x": _r(fig.shadow_offset[0] * fig.unit),
+                                         "y": _r(-fig.shadow_offset[1] * fig.unit)}],
             "slots": [{"name": "shadow", "bone": "shadow", "color": "ffffffff", "attachment": "shadow"}],
             "skins": [{"name": "default", "attachments": {"shadow": {"shadow": {
                 "x": 0, "y": 0, "width": _r(sw * fig.unit), "height": _r(sh * fig.unit)}}}}],
