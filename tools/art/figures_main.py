@@ -1,7 +1,7 @@
 """The title screen's parrot and camel, and the play area's girl and boy."""
 
 from draw import INK, circ, el, eye, eye_shut, g, line, pth, rect
-from skel import (Figure, Part, anim, blink, hop, move, rot, scl, wave_move,
+from skel import (Figure, Part, anim, att, blink, hop, move, rot, scl, wave_move,
                   wave_rot, wave_scale)
 
 # ---- parrot ----------------------------------------------------------------
@@ -157,5 +157,228 @@ def camel_main():
                   anims, shadow_width=220)
 
 
+
+# ---- girl and boy --------------------------------------------------------------
+# Children seen from the front, looking to the left; the girl stands mirrored
+# on the left of the play area, so both look towards the middle. Drawn about
+# 300 px tall with the middle of the feet at (0, 0); `lift` raises the whole
+# drawing above the root (the boy's root lies below his stand's top).
+
+def child_parts(skin, hair, shirt, shirt_d, legs, shoes, girl, lift):
+    L = -lift
+
+    def yy(v):
+        return v + L
+
+    def arm(side, fill):
+        sx = side
+        upper = (pth("M%g %g C%g %g %g %g %g %g" % (sx * 30, yy(-180), sx * 38, yy(-166), sx * 42, yy(-152),
+                                                   sx * 42, yy(-138)), "none", sw=19, stroke=INK)
+                 + pth("M%g %g C%g %g %g %g %g %g" % (sx * 30, yy(-180), sx * 38, yy(-166), sx * 42, yy(-152),
+                                                     sx * 42, yy(-138)), "none", sw=14, stroke=fill))
+        lower = (pth("M%g %g L%g %g" % (sx * 42, yy(-140), sx * 44, yy(-108)), "none", sw=15, stroke=INK)
+                 + pth("M%g %g L%g %g" % (sx * 42, yy(-140), sx * 44, yy(-108)), "none", sw=10, stroke=skin)
+                 + circ(sx * 44, yy(-102), 10, skin, sw=2.2))
+        return upper, lower
+
+    def leg(side):
+        sx = side
+        return (rect(sx * 14 - 9, yy(-104), 18, 92, legs if not girl else skin, r=6, sw=2.2)
+                + pth("M%g %g C%g %g %g %g %g %g L%g %g C%g %g %g %g %g %g Z"
+                      % (sx * 14 + 11, yy(0), sx * 14 + 12, yy(-12), sx * 14 + 6, yy(-20), sx * 14 - 4, yy(-20),
+                         sx * 14 - 14, yy(-16), sx * 14 - 24, yy(-10), sx * 14 - 24, yy(-4), sx * 14 - 20, yy(0)),
+                      shoes, sw=2.2))
+    if girl:
+        torso = (pth("M-30 %g C-36 %g -52 %g -58 %g L58 %g C52 %g 36 %g 30 %g C20 %g -20 %g -30 %g Z"
+                     % (yy(-186), yy(-150), yy(-110), yy(-92), yy(-92), yy(-110), yy(-150), yy(-186), yy(-194),
+                        yy(-194), yy(-186)), shirt)
+                 + pth("M-56 %g L56 %g" % (yy(-100), yy(-100)), "none", sw=4, stroke="#ffffff")
+                 + "".join(circ(x, yy(y), 4, "#ffffff", sw=0) for x, y in ((-20, -130), (10, -150), (28, -118),
+                                                                           (-34, -108), (0, -112)))
+                 + pth("M-14 %g C-6 %g 6 %g 14 %g" % (yy(-190), yy(-180), yy(-180), yy(-190)), "none", sw=2))
+    else:
+        torso = (pth("M-32 %g C-38 %g -40 %g -38 %g L38 %g C40 %g 38 %g 32 %g C20 %g -20 %g -32 %g Z"
+                     % (yy(-186), yy(-160), yy(-130), yy(-104), yy(-104), yy(-130), yy(-160), yy(-186), yy(-194),
+                        yy(-194), yy(-186)), shirt)
+                 + rect(-38, yy(-112), 76, 22, legs, r=6, sw=2.2)
+                 + circ(0, yy(-150), 12, "#ffd23f", sw=2) + pth("M-6 %g L0 %g L6 %g" % (yy(-150), yy(-157), yy(-150)),
+                                                                 "none", sw=2)
+                 + pth("M-14 %g L0 %g L14 %g" % (yy(-192), yy(-178), yy(-192)), shirt_d, sw=2))
+    head = (circ(0, yy(-238), 48, skin)
+            + el(-52, yy(-236), 8, 11, skin, sw=2.2) + el(52, yy(-236), 8, 11, skin, sw=2.2)
+            + el(-26, yy(-216), 9, 6, "#f59a9a", sw=0) + el(22, yy(-216), 9, 6, "#f59a9a", sw=0))
+    head = el(-52, yy(-236), 8, 11, skin, sw=2.2) + el(52, yy(-236), 8, 11, skin, sw=2.2) + circ(0, yy(-238), 48, skin) + \
+        el(-28, yy(-216), 9, 6, "#f59a9a", sw=0) + el(20, yy(-216), 9, 6, "#f59a9a", sw=0)
+    if girl:
+        hair_back = pth("M-50 %g C-60 %g -40 %g 0 %g C40 %g 60 %g 50 %g C40 %g -40 %g -50 %g Z"
+                        % (yy(-230), yy(-290), yy(-300), yy(-300), yy(-300), yy(-290), yy(-230), yy(-200), yy(-200),
+                           yy(-230)), hair)
+        fringe = pth("M-48 %g C-50 %g -20 %g 0 %g C24 %g 50 %g 48 %g C34 %g 14 %g 4 %g C-6 %g -30 %g -48 %g Z"
+                     % (yy(-244), yy(-282), yy(-292), yy(-290), yy(-292), yy(-282), yy(-244), yy(-262), yy(-264),
+                        yy(-256), yy(-266), yy(-262), yy(-244)), hair)
+        pig = lambda sx: (pth("M%g %g C%g %g %g %g %g %g C%g %g %g %g %g %g Z"
+                              % (sx * 44, yy(-262), sx * 84, yy(-262), sx * 90, yy(-220), sx * 76, yy(-196),
+                                 sx * 64, yy(-214), sx * 60, yy(-240), sx * 44, yy(-246)), hair)
+                          + circ(sx * 50, yy(-258), 10, "#ff5fa2", sw=2) + el(sx * 40, yy(-266), 10, 7, "#ff5fa2", sw=2)
+                          + el(sx * 60, yy(-266), 10, 7, "#ff5fa2", sw=2))
+        extras = [Part("pig_l", "pig_l", pig(-1)), Part("pig_r", "pig_r", pig(1))]
+    else:
+        hair_back = pth("M-48 %g C-56 %g -30 %g 0 %g C30 %g 56 %g 48 %g Z"
+                        % (yy(-240), yy(-280), yy(-296), yy(-294), yy(-296), yy(-280), yy(-240)), hair)
+        fringe = pth("M-50 %g C-54 %g -26 %g 0 %g C28 %g 54 %g 50 %g C40 %g 30 %g 20 %g C12 %g -4 %g -10 %g "
+                     "C-20 %g -36 %g -50 %g Z"
+                     % (yy(-240), yy(-284), yy(-300), yy(-298), yy(-300), yy(-284), yy(-240), yy(-262), yy(-268),
+                        yy(-262), yy(-272), yy(-270), yy(-262), yy(-270), yy(-262), yy(-240)), hair)
+        extras = [Part("cap", "head", pth("M-30 %g C-20 %g 20 %g 30 %g" % (yy(-290), yy(-306), yy(-306), yy(-290)),
+                                          "none", sw=2.5, stroke="#1f140c"))]
+    eyes = draw_eyes(yy)
+    arm_l, hand_l = arm(-1, shirt_d if not girl else skin)
+    arm_r, hand_r = arm(1, shirt_d if not girl else skin)
+    mouth_smile = pth("M-16 %g C-8 %g 4 %g 10 %g" % (yy(-214), yy(-204), yy(-204), yy(-214)), "none", sw=3)
+    mouth_open = pth("M-16 %g C-12 %g 8 %g 10 %g Z" % (yy(-214), yy(-196), yy(-196), yy(-214)), "#b5333b", sw=2.5) + \
+        el(-3, yy(-203), 6, 3, "#f27d8a", sw=0)
+    mouth_grin = pth("M-22 %g C-14 %g 10 %g 18 %g C10 %g -14 %g -22 %g Z"
+                     % (yy(-218), yy(-194), yy(-194), yy(-218), yy(-212), yy(-212), yy(-218)), "#ffffff", sw=2.5)
+    parts = ([Part("hair_back", "head", hair_back)] + extras[:2 if girl else 0]
+             + [Part("leg_l", "leg_l", leg(-1)), Part("leg_r", "leg_r", leg(1)),
+                Part("arm_l", "arm_l", arm_l), Part("hand_l", "hand_l", hand_l),
+                Part("arm_r", "arm_r", arm_r), Part("hand_r", "hand_r", hand_r),
+                Part("torso", "body", torso), Part("head", "head", head), Part("fringe", "head", fringe)]
+             + ([] if girl else extras)
+             + [Part("eye", "head", eyes[0], slot="eye"),
+                Part("eye_closed", "head", eyes[1], slot="eye", hidden=True),
+                Part("mouth_smile", "head", mouth_smile, slot="mouth"),
+                Part("mouth_open", "head", mouth_open, slot="mouth", hidden=True),
+                Part("mouth_grin", "head", mouth_grin, slot="mouth", hidden=True)])
+    # Arms over the torso only while they swing in front: draw them after it.
+    order = ["hair_back", "pig_l", "pig_r", "leg_l", "leg_r", "torso", "arm_l", "hand_l", "arm_r", "hand_r",
+             "head", "fringe", "cap", "eye", "eye_closed", "mouth_smile", "mouth_open", "mouth_grin"]
+    parts.sort(key=lambda p: order.index(p.name))
+    return parts
+
+
+def draw_eyes(yy):
+    opened = eye(-20, yy(-240), 10, look=(-0.3, 0)) + eye(16, yy(-240), 10, look=(-0.3, 0)) + \
+        line("M-30 %g q10 -6 20 0 M6 %g q10 -6 20 0" % (yy(-258), yy(-258)), sw=2.5)
+    closed = line("M-30 %g q10 8 20 0 M6 %g q10 8 20 0" % (yy(-240), yy(-240)), sw=3) + \
+        line("M-30 %g q10 -6 20 0 M6 %g q10 -6 20 0" % (yy(-258), yy(-258)), sw=2.5)
+    return opened, closed
+
+
+def child_bones(lift, girl):
+    L = -lift
+    b = [("main", "root", (0, L)), ("leg_l", "main", (-14, L - 100)), ("leg_r", "main", (14, L - 100)),
+         ("body", "main", (0, L - 100)), ("head", "body", (0, L - 194)),
+         ("arm_l", "body", (-30, L - 182)), ("hand_l", "arm_l", (-42, L - 140)),
+         ("arm_r", "body", (30, L - 182)), ("hand_r", "arm_r", (42, L - 140))]
+    if girl:
+        b += [("pig_l", "head", (-46, L - 256)), ("pig_r", "head", (46, L - 256))]
+    return b
+
+
+def mouth(*keys):
+    return att("mouth", *keys)
+
+
+def clap(dur, n=3):
+    step = dur / (2 * n + 1)
+    keys_l, keys_h = [(0, 0)], [(0, 0)]
+    for i in range(n):
+        keys_l += [(step * (2 * i + 1), 40), (step * (2 * i + 2), 28)]
+        keys_h += [(step * (2 * i + 1), 80), (step * (2 * i + 2), 60)]
+    keys_l.append((dur, 0))
+    keys_h.append((dur, 0))
+    return [rot("arm_l", *keys_l), rot("hand_l", *keys_h),
+            rot("arm_r", *[(t, -a) for t, a in keys_l]), rot("hand_r", *[(t, -a) for t, a in keys_h])]
+
+
+def wave_arm(dur, side="r", n=3):
+    sgn = 1 if side == "r" else -1
+    arm_keys = [(0, 0), (0.3, sgn * 150), (dur - 0.3, sgn * 150), (dur, 0)]
+    hand = [(0, 0), (0.3, 0)]
+    span = dur - 0.6
+    for i in range(2 * n):
+        hand.append((0.3 + span * (i + 1) / (2 * n + 1), sgn * (25 if i % 2 == 0 else -15)))
+    hand += [(dur - 0.3, 0), (dur, 0)]
+    return [rot("arm_" + side, *arm_keys), rot("hand_" + side, *hand)]
+
+
+def child_anims(girl, names):
+    pig = [wave_rot("pig_l", 6, 2.0, 2), wave_rot("pig_r", -6, 2.0, 2, phase=0.5)] if girl else []
+    a = {}
+    a["idle"] = anim(2.0, wave_scale("body", 0, 0.015, 2.0, 2), wave_rot("head", 3, 2.0),
+                     wave_rot("arm_l", -3, 2.0), wave_rot("arm_r", 3, 2.0), blink([1.3], 2.0), pig)
+    a["clap_happy"] = anim(1.8, clap(1.8, 3), hop("main", 14, 1.8, 0.1, 1.6, hops=2),
+                           mouth((0, "mouth_grin"), (1.6, "mouth_smile"), (1.8, "mouth_smile")),
+                           att("eye", (0, "eye_closed"), (1.5, "eye"), (1.8, "eye")))
+    a["say_yes"] = anim(1.6, move("head", (0, 0, 0), (0.2, 0, 6), (0.4, 0, -2), (0.6, 0, 6), (0.8, 0, -2),
+                                  (1.0, 0, 6), (1.2, 0, 0), (1.6, 0, 0)),
+                        rot("head", (0, 0), (0.2, 4), (1.2, 4), (1.6, 0)),
+                        mouth((0, "mouth_open"), (0.3, "mouth_smile"), (0.5, "mouth_open"), (0.7, "mouth_smile"),
+                              (0.9, "mouth_open"), (1.3, "mouth_smile"), (1.6, "mouth_smile")),
+                        rot("arm_r", (0, 0), (0.3, 30), (1.3, 30), (1.6, 0)),
+                        rot("hand_r", (0, 0), (0.3, 100), (1.3, 100), (1.6, 0)))
+    a["cute_smile"] = anim(2.0, rot("head", (0, 0), (0.4, 14), (1.6, 14), (2.0, 0)),
+                           wave_scale("body", 0.03, -0.03, 2.0, 2),
+                           rot("arm_l", (0, 0), (0.4, 30), (1.6, 30), (2.0, 0)),
+                           rot("hand_l", (0, 0), (0.4, 120), (1.6, 120), (2.0, 0)),
+                           rot("arm_r", (0, 0), (0.4, -30), (1.6, -30), (2.0, 0)),
+                           rot("hand_r", (0, 0), (0.4, -120), (1.6, -120), (2.0, 0)),
+                           att("eye", (0, "eye"), (0.4, "eye_closed"), (1.6, "eye"), (2.0, "eye")),
+                           mouth((0, "mouth_smile"), (0.4, "mouth_grin"), (1.6, "mouth_smile"), (2.0, "mouth_smile")))
+    a["look_around"] = anim(2.4, rot("head", (0, 0), (0.4, 10), (1.0, 10), (1.4, -10), (2.0, -10), (2.4, 0)),
+                            move("head", (0, 0, 0), (0.4, -4, 0), (1.0, -4, 0), (1.4, 4, 0), (2.0, 4, 0), (2.4, 0, 0)),
+                            rot("body", (0, 0), (0.4, 3), (1.0, 3), (1.4, -3), (2.0, -3), (2.4, 0)),
+                            blink([1.2], 2.4), pig and [wave_rot("pig_l", 8, 2.4, 2), wave_rot("pig_r", -8, 2.4, 2)])
+    a["wave"] = anim(2.0, wave_arm(2.0, "r", 3), rot("head", (0, 0), (0.3, -6), (1.7, -6), (2.0, 0)),
+                     mouth((0, "mouth_smile"), (0.3, "mouth_open"), (1.7, "mouth_smile"), (2.0, "mouth_smile")))
+    a["Dance"] = anim(2.4, wave_rot("body", 10, 2.4, 3),
+                      rot("arm_l", (0, 0), (0.4, -150), (0.8, -40), (1.2, -150), (1.6, -40), (2.0, -150), (2.4, 0)),
+                      rot("arm_r", (0, 0), (0.4, 40), (0.8, 150), (1.2, 40), (1.6, 150), (2.0, 40), (2.4, 0)),
+                      hop("main", 12, 2.4, 0.0, 2.4, squash=0.04, hops=3), wave_rot("head", -8, 2.4, 3),
+                      mouth((0, "mouth_grin"), (2.4, "mouth_grin")))
+    if girl:
+        a["jump"] = anim(1.6, hop("main", 60, 1.6, 0.1, 1.4),
+                         rot("arm_l", (0, 0), (0.3, 0), (0.6, -160), (1.0, -160), (1.4, 0), (1.6, 0)),
+                         rot("arm_r", (0, 0), (0.3, 0), (0.6, 160), (1.0, 160), (1.4, 0), (1.6, 0)),
+                         rot("leg_l", (0, 0), (0.5, -14), (0.9, 0), (1.6, 0)),
+                         rot("leg_r", (0, 0), (0.5, 14), (0.9, 0), (1.6, 0)),
+                         mouth((0, "mouth_smile"), (0.4, "mouth_open"), (1.2, "mouth_smile"), (1.6, "mouth_smile")))
+    else:
+        a["Happy"] = anim(1.8, hop("main", 40, 1.8, 0.1, 1.6, hops=2),
+                          rot("arm_l", (0, 0), (0.3, -150), (1.5, -150), (1.8, 0)),
+                          rot("arm_r", (0, 0), (0.3, 150), (1.5, 150), (1.8, 0)),
+                          wave_rot("hand_l", 20, 1.8, 3), wave_rot("hand_r", -20, 1.8, 3),
+                          mouth((0, "mouth_grin"), (1.6, "mouth_smile"), (1.8, "mouth_smile")),
+                          att("eye", (0, "eye_closed"), (1.4, "eye"), (1.8, "eye")))
+        a["walk"] = anim(2.0, wave_rot("leg_l", 18, 2.0, 2), wave_rot("leg_r", -18, 2.0, 2),
+                         wave_rot("arm_l", -20, 2.0, 2), wave_rot("arm_r", -20, 2.0, 2),
+                         wave_move("body", 0, 3, 2.0, 4, phase=1.57), blink([1.0], 2.0))
+    out = {}
+    for n in names:
+        key = {"Idle": "idle", "Happy": "Happy"}.get(n, n)
+        out[n] = a[key]
+    return out
+
+
+GIRL_ANIMS = ("idle", "clap_happy", "say_yes", "cute_smile", "look_around", "wave", "Dance", "jump")
+BOY_ANIMS = ("Idle", "Happy", "say_yes", "cute_smile", "look_around", "wave", "Dance", "walk")
+CHILD_UNIT = 1 / 0.585          # the play area loads them at 0.65 and scales them by 0.9
+BOY_LIFT = 42                   # his root lies 42 px under the stand's top
+
+
+def girl():
+    parts = child_parts("#f7cfae", "#3b2416", "#ff6fa8", "#e0457f", "#ff6fa8", "#7a3fa0", True, 0)
+    return Figure("girl", CHILD_UNIT, (-100, -316, 200, 322), child_bones(0, True), parts,
+                  child_anims(True, GIRL_ANIMS), shadow_width=110, px=1.2)
+
+
+def boy():
+    parts = child_parts("#c98b5e", "#2a1a10", "#3fae5a", "#2f8a45", "#2f5fb0", "#8a4a1c", False, BOY_LIFT)
+    return Figure("boy", CHILD_UNIT, (-100, -316 - BOY_LIFT, 200, 322 + BOY_LIFT), child_bones(BOY_LIFT, False),
+                  parts, child_anims(False, BOY_ANIMS), shadow_width=110, px=1.2,
+                  shadow_offset=(0, -BOY_LIFT))
+
+
 def figures():
-    return [parrot(), camel_main()]
+    return [parrot(), camel_main(), girl(), boy()]
