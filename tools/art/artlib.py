@@ -18,12 +18,24 @@ def tmp(name):
     return os.path.join(WORK, "%05d_%s" % (_counter[0], name))
 
 
+def _call(args, capture):
+    # A tool that dies of a signal (seen now and then from a font library) is
+    # tried again; a tool that reports an error is not.
+    for attempt in range(3):
+        done = subprocess.run(args, capture_output=capture, text=capture)
+        if done.returncode >= 0:
+            break
+    if done.returncode != 0:
+        raise subprocess.CalledProcessError(done.returncode, args, done.stdout if capture else None)
+    return done.stdout if capture else None
+
+
 def run(args):
-    subprocess.run(args, check=True)
+    _call(args, False)
 
 
 def output(args):
-    return subprocess.run(args, check=True, capture_output=True, text=True).stdout
+    return _call(args, True)
 
 
 STROKE = "#4a2c17"

@@ -161,7 +161,7 @@ def camel_main():
 # ---- girl and boy --------------------------------------------------------------
 # Children seen from the front, looking to the left; the girl stands mirrored
 # on the left of the play area, so both look towards the middle. Drawn about
-# 300 px tall with the middle of the feet at (0, 0); `lift` raises the whole
+# 310 px tall with the middle of the feet at (0, 0); `lift` raises the whole
 # drawing above the root (the boy's root lies below his stand's top).
 
 def child_parts(skin, hair, shirt, shirt_d, legs, shoes, girl, lift):
@@ -363,7 +363,9 @@ def child_anims(girl, names):
 
 GIRL_ANIMS = ("idle", "clap_happy", "say_yes", "cute_smile", "look_around", "wave", "Dance", "jump")
 BOY_ANIMS = ("Idle", "Happy", "say_yes", "cute_smile", "look_around", "wave", "Dance", "walk")
-CHILD_UNIT = 1 / 0.585          # the play area loads them at 0.65 and scales them by 0.9
+# The play area loads them at data scale 0.65 (and narrows them to 0.9), so
+# one drawing pixel is one pixel of screen height.
+CHILD_UNIT = 1 / 0.65
 BOY_LIFT = 42                   # his root lies 42 px under the stand's top
 
 

@@ -333,9 +333,9 @@ def panels(out):
     save(out, "PopUp_Box.png", 580, 620, box)
 
     # Category panel: behind the 3 x 4 grid of icons with captions.
-    cat = panel(6, 6, 788, 588, r=50, border=18)
-    cat += rect(40, 40, 720, 520, "#ffecc6", r=34, sw=0)
-    save(out, "Bird_Level_popup.png", 800, 600, cat)
+    cat = panel(6, 6, 788, 628, r=50, border=18)
+    cat += rect(40, 40, 720, 560, "#ffecc6", r=34, sw=0)
+    save(out, "Bird_Level_popup.png", 800, 640, cat)
 
 
 # ---- category icons -----------------------------------------------------------------

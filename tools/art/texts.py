@@ -57,11 +57,13 @@ TITLE_DEFS = ('<linearGradient id="tfill" x1="0" y1="0" x2="0" y2="1"><stop offs
 
 @functools.lru_cache(maxsize=None)
 def text_width(s, family, size, weight="bold"):
-    """Width in pixels of s set in family at size px."""
-    markup = '<span font_family="%s" font_weight="%s" font_size="%d">%s</span>' % (family, weight, size * 1024, s)
-    out = artlib.output(["convert", "-density", "72", "-background", "none", "pango:" + markup,
-                         "-trim", "-format", "%w", "info:"])
-    return int(out.strip() or 0)
+    """Width in pixels of s set in family at size px, as rsvg-convert sets it."""
+    w = int(size * (len(s) + 2) * 1.2) + 40
+    h = int(size * 2)
+    svg = artlib.svg_doc(w, h, '<text x="20" y="%g" font-family="%s" font-size="%g" font-weight="%s">%s</text>'
+                         % (size * 1.3, family, size, weight, esc(s)))
+    box = artlib.trim_box(artlib.rasterise(svg, w, h))
+    return box[0] if box else 0
 
 
 def fit(s, family, size, width, smallest=10):
