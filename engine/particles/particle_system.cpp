@@ -20,7 +20,9 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr int kMaxParticles = 100000;
 constexpr size_t kMaxEmbeddedBytes = 32u << 20;  // an inflated picture larger than this is refused
-constexpr unsigned kGlOne = 1;  // the blend factor that makes a particle file additive
+constexpr double kGlOne = 1;  // the blend factor that makes a particle file additive
+// Larger numbers than this in a particle file are taken for damage.
+constexpr double kMaxMagnitude = 1e7;
 
 // "dir/file.plist" + "spark.png" -> "dir/spark.png".
 std::string besideFile(const std::string& file, const std::string& name) {
@@ -113,7 +115,13 @@ Texture* decodeEmbedded(const std::string& base64, const std::string& name, std:
 }
 
 bool readConfig(const ParticleFile& f, ParticleConfig* c, std::string* why) {
-  auto num = [&](const char* key, double fallback = 0) { return static_cast<float>(f.number(key, fallback)); };
+  std::string badKey;
+  auto num = [&](const char* key, double fallback = 0) {
+    const double v = f.number(key, fallback);
+    if (std::fabs(v) <= kMaxMagnitude) return static_cast<float>(v);
+    if (badKey.empty()) badKey = key;
+    return 0.0f;
+  };
   if (!f.has("maxParticles")) {
     *why = "no maxParticles";
     return false;
@@ -125,11 +133,10 @@ bool readConfig(const ParticleFile& f, ParticleConfig* c, std::string* why) {
   }
   c->maxParticles = static_cast<int>(max);
   c->mode = num("emitterType") == 1 ? ParticleConfig::Mode::Radius : ParticleConfig::Mode::Gravity;
-  switch (static_cast<int>(num("positionType"))) {
-    case 1: c->positionType = ParticleConfig::PositionType::Relative; break;
-    case 2: c->positionType = ParticleConfig::PositionType::Grouped; break;
-    default: c->positionType = ParticleConfig::PositionType::Free; break;
-  }
+  const float positionType = num("positionType");
+  if (positionType == 1) c->positionType = ParticleConfig::PositionType::Relative;
+  else if (positionType == 2) c->positionType = ParticleConfig::PositionType::Grouped;
+  else c->positionType = ParticleConfig::PositionType::Free;
   c->duration = num("duration", -1);
   c->life = std::max(num("particleLifespan"), 0.0f);
   c->lifeVar = num("particleLifespanVariance");
@@ -170,8 +177,12 @@ bool readConfig(const ParticleFile& f, ParticleConfig* c, std::string* why) {
   c->rotatePerSecond = num("rotatePerSecond");
   c->rotatePerSecondVar = num("rotatePerSecondVariance");
   c->yFlip = num("yCoordFlipped", 1) < 0 ? -1.0f : 1.0f;
-  c->blend = static_cast<unsigned>(num("blendFuncDestination", 771)) == kGlOne ? BlendMode::Additive : BlendMode::Alpha;
+  c->blend = num("blendFuncDestination", 771) == kGlOne ? BlendMode::Additive : BlendMode::Alpha;
   c->textureFileName = f.text("textureFileName");
+  if (!badKey.empty()) {
+    *why = "'" + badKey + "' is out of range";
+    return false;
+  }
   return true;
 }
 
@@ -369,13 +380,14 @@ void ParticleSystem::draw(RenderContext& ctx, const Affine& world, uint8_t opaci
   indices.reserve(particles_.size() * 6);
   for (const Particle& p : particles_) {
     const Vec2 centre = localCentre(p, parentToNode, worldToNode);
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) continue;
     const float h = p.size / 2;
     // Spin is clockwise.
     const float r = -p.rotation * kDegToRad;
     const float cs = std::cos(r) * h, sn = std::sin(r) * h;
     const Color4B color{channel(p.color.r * color_.r / 255.0f), channel(p.color.g * color_.g / 255.0f),
                         channel(p.color.b * color_.b / 255.0f), channel(p.color.a * alpha)};
-    if (color.a == 0 || h <= 0) continue;
+    if (color.a == 0 || !(h > 0) || !std::isfinite(h)) continue;
     const int base = static_cast<int>(vertices.size());
     const Vec2 corners[4] = {{-cs + sn, -sn - cs}, {cs + sn, sn - cs}, {cs - sn, sn + cs}, {-cs - sn, -sn + cs}};
     const Vec2 uvs[4] = {{0, th}, {tw, th}, {tw, 0}, {0, 0}};

@@ -235,6 +235,7 @@ TEST_F(ParticleSystemTest, BadFilesGiveNoSystemAndOneLogLine) {
       {"key without value", "<plist><dict><key>maxParticles</key></dict></plist>", {}},
       {"value without key", "<plist><dict><real>1</real></dict></plist>", {}},
       {"number that does not read", "", {{"speed", "<real>fast</real>"}}},
+      {"number out of range", "", {{"speed", "<real>1e300</real>"}}},
       {"no maxParticles", "", {{"maxParticles", ""}}},
       {"no particles", "", {{"maxParticles", "<integer>0</integer>"}}},
       {"no texture", "", {{"textureFileName", ""}}},
