@@ -2,7 +2,6 @@
 // screen: its layout, choosing, closing, the back key's close and the taps it
 // keeps from the screen below.
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,30 +53,6 @@ const Language kLanguages[] = {
     {8, 2, 269, 201, "ar"},  {9, 21, 440, 201, "hi"}, {10, 13, 605, 201, "en"},
 };
 
-// The pictures the popup shows. The bundle may not hold them yet; plain
-// stand-ins of the right shape take their place so that every test can tap.
-struct Picture {
-  std::string name;
-  int w, h;
-};
-std::vector<Picture> PopupPictures() {
-  std::vector<Picture> pictures = {{"Complete_PopupBg.png", 1024, 768}, {"PopUp_Box.png", 560, 880},
-                                   {"PopUp_Close.png", 90, 90}};
-  for (int i = 0; i < 11; ++i) pictures.push_back({"Language_" + std::to_string(i) + ".png", 220, 240});
-  return pictures;
-}
-
-std::string AssetsWithPopupPictures(const testing_support::TempDir& dir) {
-  namespace fs = std::filesystem;
-  const fs::path bundled = testing_support::sourcePath("assets");
-  const fs::path assets = dir.file("assets");
-  fs::create_directories(assets);
-  for (const auto& entry : fs::directory_iterator(bundled)) fs::create_symlink(entry.path(), assets / entry.path().filename());
-  for (const Picture& p : PopupPictures())
-    if (!fs::exists(assets / p.name)) testing_support::writeSolidPng((assets / p.name).string(), p.w, p.h, 40, 90, 160);
-  return assets.string();
-}
-
 // The category screen, which marks the main screen as no longer current.
 ScreenLayer* OpenCategoryScreen() {
   ScreenLayer* screen = Other_Games::create();
@@ -89,7 +64,6 @@ class LanguageSelectionTest : public testing_support::AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    eng::Files::instance().setAssetsDir(AssetsWithPopupPictures(dir));
     director().setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::ExactFit);
   }
 
