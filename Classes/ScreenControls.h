@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/actions/action.h"
+#include "engine/scene/menu.h"
+
+// What the screens build their controls from: an image button alone in its
+// own menu, the shrink-and-return pulse of a press, the idle hop of a menu,
+// and the language popup laid over a screen.
+class ScreenControls {
+ public:
+  // z-order of the button menus on every screen.
+  static constexpr int kMenuZOrder = 20;
+  // Local and global z-order of the language popup.
+  static constexpr int kPopupZOrder = 500;
+
+  // An image button showing `picture` in both states, calling `onPress`, alone
+  // in a menu placed at (0, 0) and added to `parent` at kMenuZOrder. The menu
+  // always exists (it stays empty when the picture cannot be loaded); the
+  // button is nullptr then.
+  static eng::MenuItemImage* AddButton(eng::Node* parent, const std::string& picture, std::function<void()> onPress,
+                                       eng::Menu*& menu);
+
+  // Shrinks `node` by 0.1 on both axes from its present scale over 0.2 s and
+  // returns over 0.2 s, then runs `then` in order.
+  static eng::Sequence* PressPulse(const eng::Node* node, std::vector<eng::IntervalAction*> then = {});
+
+  // Forever: wait `delay`, then jump in place over 2 s, 10 high, twice.
+  static eng::RepeatForever* HopForever(float delay);
+
+  // 1 + 4u seconds, u a fresh random fraction: the idle delay of a button.
+  static float IdleDelay();
+
+  // Lays a new language popup over `screen` as its child tagged with the
+  // popup tag; false when the popup cannot be built.
+  static bool OpenLanguagePopup(eng::Node* screen);
+};
