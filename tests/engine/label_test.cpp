@@ -23,6 +23,10 @@ class LabelTest : public testing_support::EngineTest {
     ASSERT_TRUE(std::filesystem::exists(kDejaVu)) << "fonts-dejavu-core is not installed";
     std::filesystem::copy_file(kDejaVu, dir.file("latin.ttf"));
   }
+  void TearDown() override {
+    EngineTest::TearDown();
+    FontLibrary::instance().closeAll();  // the temp folder's fonts go with it
+  }
   Label* latin(const std::string& text, float size = 40, Size dims = {0, 0},
                TextHAlign h = TextHAlign::Left, TextVAlign v = TextVAlign::Top) {
     Label* l = Label::createWithTTF(text, "latin.ttf", size, dims, h, v);
