@@ -6,6 +6,7 @@
 #include "DesignScale.h"
 #include "Globals.h"
 #include "GoogleAnalytics.h"
+#include "LanguageSelection.h"
 #include "Other_Games.h"
 #include "ScreenControls.h"
 #include "demoClass.h"
@@ -14,16 +15,12 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/director/director.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/texture.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
 #include "engine/skeleton/skeleton_node.h"
 #include "transition/TransitionRoundFade.h"
-
-#if __has_include("engine/particles/particle_system.h")
-#include "engine/particles/particle_system.h"
-#define MAIN_SCREEN_PARTICLES 1
-#endif
 
 namespace {
 
@@ -160,14 +157,12 @@ void MainScreen_Bird::Create_Scenery() {
     addChild(Bg_Sprite, 0);
   }
 
-#ifdef MAIN_SCREEN_PARTICLES
   Sky_Particle = eng::ParticleSystem::create("SkyParticle.plist");
   if (Sky_Particle) {
     Sky_Particle->setPosition(512 * sx, 961 * sy);
     Sky_Particle->setScale(sx, sy);
     addChild(Sky_Particle, 1);
   }
-#endif
 
   Sun_Sprite = eng::Sprite::create("Level_sun (1).png");
   if (Sun_Sprite) {
@@ -367,7 +362,7 @@ void MainScreen_Bird::Action_Multi() {
                      eng::CallFunc::create([this] { All_btn_On(); })}));
 }
 
-void MainScreen_Bird::Multi_Open() { ScreenControls::OpenLanguagePopup(this); }
+void MainScreen_Bird::Multi_Open() { LanguageSelection::OpenOver(this); }
 
 void MainScreen_Bird::Action_Play() {
   All_btn_off();
@@ -379,13 +374,11 @@ void MainScreen_Bird::Action_Play() {
     Play_Button->runAction(ScreenControls::PressPulse(
         Play_Button, {eng::DelayTime::create(0.5f), eng::CallFunc::create([this] { Navigate(); })}));
   }
-#ifdef MAIN_SCREEN_PARTICLES
   if (eng::ParticleSystem* burst = eng::ParticleSystem::create("play_particle.plist")) {
     burst->setScale(DesignScaleMean());
     burst->setPosition(503 * DesignScaleX(), 209 * DesignScaleY());
     addChild(burst, kPlayParticleZOrder);
   }
-#endif
 }
 
 void MainScreen_Bird::Navigate() {
@@ -472,11 +465,8 @@ void MainScreen_Bird::onKeyReleased(eng::KeyCode, eng::Event*) {
   eng::logLine("keyback 1");
   if (!Touch_Enabled) return;
   eng::logLine("keyback 2");
-  if (getChildByTag(kPopupTag)) {
-    demoClass::ZELPromotion_ShowMoreButton();
-    demoClass::ZELPromotion_ShowHomeScreenPopup(true);
-    removeChildByTag(kPopupTag, true);
-  } else {
-    demoClass::HostActivity_getInstance();
-  }
+  // Closing the popup shows the host's more button and, over this screen,
+  // tells the host the home screen is back.
+  if (LanguageSelection::CloseOver(this)) return;
+  demoClass::HostActivity_getInstance();
 }

@@ -7,6 +7,7 @@
 #include "DesignScale.h"
 #include "Globals.h"
 #include "GoogleAnalytics.h"
+#include "LanguageSelection.h"
 #include "MainScreen_Bird.h"
 #include "MultiLanguage.h"
 #include "PlayArea_Video.h"
@@ -363,7 +364,7 @@ void Other_Games::Action_Multi() {
                      eng::CallFunc::create([this] { All_btn_On(); })}));
 }
 
-void Other_Games::Multi_Open() { ScreenControls::OpenLanguagePopup(this); }
+void Other_Games::Multi_Open() { LanguageSelection::OpenOver(this); }
 
 void Other_Games::NavigateToHome(float) {
   eng::Director::instance().replaceScene(TransitionRoundFade::create(1.0f, MainScreen_Bird::createScene()));
@@ -403,11 +404,7 @@ bool Other_Games::onTouchBegan(eng::Touch* touch, eng::Event*) {
 
 void Other_Games::onKeyReleased(eng::KeyCode, eng::Event*) {
   if (!Touch_Enabled) return;
-  if (getChildByTag(kPopupTag)) {
-    demoClass::ZELPromotion_ShowMoreButton();
-    removeChildByTag(kPopupTag, true);
-    return;
-  }
+  if (LanguageSelection::CloseOver(this)) return;
   demoClass::ZELPromotion_HideMoreButton();
   Touch_Enabled = false;
   All_btn_off();

@@ -1,7 +1,5 @@
 #include "ScreenControls.h"
 
-#include "LanguageSelection.h"
-#include "ScreenLayer.h"
 #include "engine/base/random.h"
 
 eng::MenuItemImage* ScreenControls::AddButton(eng::Node* parent, const std::string& picture,
@@ -28,11 +26,3 @@ eng::RepeatForever* ScreenControls::HopForever(float delay) {
 }
 
 float ScreenControls::IdleDelay() { return 1.0f + 4.0f * eng::Random::instance().fraction(); }
-
-bool ScreenControls::OpenLanguagePopup(eng::Node* screen) {
-  LanguageSelection* popup = LanguageSelection::create();
-  if (!popup) return false;
-  screen->addChild(popup, kPopupZOrder, ScreenLayer::kPopupTag);
-  popup->setGlobalZOrder(kPopupZOrder);
-  return true;
-}

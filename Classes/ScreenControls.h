@@ -8,14 +8,11 @@
 #include "engine/scene/menu.h"
 
 // What the screens build their controls from: an image button alone in its
-// own menu, the shrink-and-return pulse of a press, the idle hop of a menu,
-// and the language popup laid over a screen.
+// own menu, the shrink-and-return pulse of a press and the idle hop of a menu.
 class ScreenControls {
  public:
   // z-order of the button menus on every screen.
   static constexpr int kMenuZOrder = 20;
-  // Local and global z-order of the language popup.
-  static constexpr int kPopupZOrder = 500;
 
   // An image button showing `picture` in both states, calling `onPress`, alone
   // in a menu placed at (0, 0) and added to `parent` at kMenuZOrder. The menu
@@ -33,8 +30,4 @@ class ScreenControls {
 
   // 1 + 4u seconds, u a fresh random fraction: the idle delay of a button.
   static float IdleDelay();
-
-  // Lays a new language popup over `screen` as its child tagged with the
-  // popup tag; false when the popup cannot be built.
-  static bool OpenLanguagePopup(eng::Node* screen);
 };
