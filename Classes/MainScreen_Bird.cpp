@@ -83,6 +83,21 @@ void playSecondAnimation(eng::SkeletonNode* node) {
   if (names.size() >= 2) node->setAnimation(0, names[1], false);
 }
 
+// A switch's press: the click, the flag flipped (0 turns on, anything else
+// off), the picture to match and the press pulse. Returns whether it is on.
+bool flipSwitch(int& flag, eng::MenuItemImage* button, const char* onPicture, const char* offPicture) {
+  playEffect("otherbutton.mp3");
+  const bool on = flag == 0;
+  flag = on ? 1 : 0;
+  if (button) {
+    const char* picture = on ? onPicture : offPicture;
+    button->setNormalImage(picture);
+    button->setSelectedImage(picture);
+    button->runAction(ScreenControls::PressPulse(button));
+  }
+  return on;
+}
+
 bool answersTap(const eng::Node* node, eng::Vec2 point) {
   return node && node->getOpacity() == 255 && node->getBoundingBox().containsPoint(point);
 }
@@ -325,41 +340,19 @@ void MainScreen_Bird::Create_Buttons() {
 }
 
 void MainScreen_Bird::Action_Sound_BG() {
-  playEffect("otherbutton.mp3");
-  const bool turnOn = music == 0;
-  music = turnOn ? 1 : 0;
-  const char* picture = turnOn ? "main_soundon.png" : "main_soundof.png";
-  if (Sound_Button) {
-    Sound_Button->setNormalImage(picture);
-    Sound_Button->setSelectedImage(picture);
-    Sound_Button->runAction(ScreenControls::PressPulse(Sound_Button));
-  }
-  eng::Audio::instance().setMusicVolume(turnOn ? 1.0f : 0.0f);
+  const bool on = flipSwitch(music, Sound_Button, "main_soundon.png", "main_soundof.png");
+  eng::Audio::instance().setMusicVolume(on ? 1.0f : 0.0f);
 }
 
 void MainScreen_Bird::Action_Sound_Vocal() {
   // The click plays at the volume from before the switch.
-  playEffect("otherbutton.mp3");
-  const bool turnOn = effects == 0;
-  effects = turnOn ? 1 : 0;
-  const char* picture = turnOn ? "setting_bird_micon.png" : "setting_bird_micof.png";
-  if (Voice_Button) {
-    Voice_Button->setNormalImage(picture);
-    Voice_Button->setSelectedImage(picture);
-    Voice_Button->runAction(ScreenControls::PressPulse(Voice_Button));
-  }
-  eng::Audio::instance().setEffectsVolume(turnOn ? 1.0f : 0.0f);
+  const bool on = flipSwitch(effects, Voice_Button, "setting_bird_micon.png", "setting_bird_micof.png");
+  eng::Audio::instance().setEffectsVolume(on ? 1.0f : 0.0f);
 }
 
 void MainScreen_Bird::Action_Multi() {
-  TouchOff();
-  All_btn_off();
-  playEffect("otherbutton.mp3");
-  demoClass::ZELPromotion_HideMoreButton();
-  if (!Multi_Button) return;
-  Multi_Button->runAction(ScreenControls::PressPulse(
-      Multi_Button, {eng::CallFunc::create([this] { Multi_Open(); }), eng::CallFunc::create([this] { TouchOn(); }),
-                     eng::CallFunc::create([this] { All_btn_On(); })}));
+  ScreenControls::LanguageButtonPressed(
+      this, Multi_Button, [this](bool on) { on ? All_btn_On() : All_btn_off(); }, [this] { Multi_Open(); });
 }
 
 void MainScreen_Bird::Multi_Open() { LanguageSelection::OpenOver(this); }

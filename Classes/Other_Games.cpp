@@ -63,6 +63,17 @@ int leadingInt(const char* p, const char* end) {
   return static_cast<int>(negative ? -value : value);
 }
 
+// A picture at the middle of the design, at the design scale; nullptr when it
+// cannot be loaded.
+eng::Sprite* centredPicture(eng::Node* parent, const char* file, int zOrder) {
+  eng::Sprite* sprite = eng::Sprite::create(file);
+  if (!sprite) return nullptr;
+  sprite->setScale(DesignScaleX(), DesignScaleY());
+  sprite->setPosition(512 * DesignScaleX(), 384 * DesignScaleY());
+  parent->addChild(sprite, zOrder);
+  return sprite;
+}
+
 }  // namespace
 
 eng::Scene* Other_Games::createScene() { return CreateScreenScene<Other_Games>(); }
@@ -98,26 +109,12 @@ bool Other_Games::init() {
 
   if (isIphone5) I5_Width = 0;
 
-  const float sx = DesignScaleX(), sy = DesignScaleY();
-  if (eng::Sprite* bg = eng::Sprite::create("main_Desert_Animal_Bg.png")) {
-    bg->setScale(sx, sy);
-    bg->setPosition(512 * sx, 384 * sy);
-    addChild(bg, 1);
-  }
+  centredPicture(this, "main_Desert_Animal_Bg.png", 1);
   eng::logLine("Calling...2");
-  if (eng::Sprite* dark = eng::Sprite::create("Bird_Level_darkbg.png")) {
-    dark->setScale(sx, sy);
-    dark->setPosition(512 * sx, 384 * sy);
-    dark->setOpacity(180);
-    addChild(dark, 1);
-  }
+  if (eng::Sprite* dark = centredPicture(this, "Bird_Level_darkbg.png", 1)) dark->setOpacity(180);
   Icon_Panel = eng::Layer::create();
   addChild(Icon_Panel, 1);
-  if (eng::Sprite* panel = eng::Sprite::create("Bird_Level_popup.png")) {
-    panel->setScale(sx, sy);
-    panel->setPosition(512 * sx, 384 * sy);
-    Icon_Panel->addChild(panel, 1);
-  }
+  centredPicture(Icon_Panel, "Bird_Level_popup.png", 1);
   eng::logLine("Calling...3");
 
   Create_Icon();
@@ -125,6 +122,7 @@ bool Other_Games::init() {
   Create_Buttons();
   eng::logLine("Calling...5");
 
+  const float sx = DesignScaleX(), sy = DesignScaleY();
   Title_Label = eng::Label::createWithTTF(ZelMultiLanguageString("CHOOSE CATEGORY"), "CARS.TTF", 50);
   if (Title_Label) {
     Title_Label->setScale(sx, sy);
@@ -285,12 +283,7 @@ void Other_Games::Create_Loading() {
   Loading_Layer->setPosition(100000, 1000000);
   addChild(Loading_Layer, kLoadingZOrder);
 
-  Loading_Bg = eng::Sprite::create("main_Desert_Animal_Bg.png");
-  if (Loading_Bg) {
-    Loading_Bg->setScale(sx, sy);
-    Loading_Bg->setPosition(512 * sx, 384 * sy);
-    Loading_Layer->addChild(Loading_Bg, 1);
-  }
+  Loading_Bg = centredPicture(Loading_Layer, "main_Desert_Animal_Bg.png", 1);
   Loading_Title = eng::Sprite::create("main_bird_Title_" + std::to_string(LanguageID) + ".png");
   if (Loading_Title) {
     Loading_Title->setScale(sx, sy);
@@ -354,14 +347,8 @@ void Other_Games::Next_PlayArea_Action() {
 }
 
 void Other_Games::Action_Multi() {
-  TouchOff();
-  All_btn_off();
-  TapSound();
-  demoClass::ZELPromotion_HideMoreButton();
-  if (!Multi_Button) return;
-  Multi_Button->runAction(ScreenControls::PressPulse(
-      Multi_Button, {eng::CallFunc::create([this] { Multi_Open(); }), eng::CallFunc::create([this] { TouchOn(); }),
-                     eng::CallFunc::create([this] { All_btn_On(); })}));
+  ScreenControls::LanguageButtonPressed(
+      this, Multi_Button, [this](bool on) { on ? All_btn_On() : All_btn_off(); }, [this] { Multi_Open(); });
 }
 
 void Other_Games::Multi_Open() { LanguageSelection::OpenOver(this); }

@@ -1,5 +1,7 @@
 #include "ScreenControls.h"
 
+#include "ScreenLayer.h"
+#include "demoClass.h"
 #include "engine/base/random.h"
 
 eng::MenuItemImage* ScreenControls::AddButton(eng::Node* parent, const std::string& picture,
@@ -26,3 +28,15 @@ eng::RepeatForever* ScreenControls::HopForever(float delay) {
 }
 
 float ScreenControls::IdleDelay() { return 1.0f + 4.0f * eng::Random::instance().fraction(); }
+
+void ScreenControls::LanguageButtonPressed(ScreenLayer* screen, eng::MenuItemImage* button,
+                                           std::function<void(bool)> setButtons, std::function<void()> openPopup) {
+  screen->TouchOff();
+  setButtons(false);
+  screen->TapSound();
+  demoClass::ZELPromotion_HideMoreButton();
+  if (!button) return;
+  button->runAction(PressPulse(button, {eng::CallFunc::create(std::move(openPopup)),
+                                        eng::CallFunc::create([screen] { screen->TouchOn(); }),
+                                        eng::CallFunc::create([setButtons] { setButtons(true); })}));
+}

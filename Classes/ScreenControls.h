@@ -7,6 +7,8 @@
 #include "engine/actions/action.h"
 #include "engine/scene/menu.h"
 
+class ScreenLayer;
+
 // What the screens build their controls from: an image button alone in its
 // own menu, the shrink-and-return pulse of a press and the idle hop of a menu.
 class ScreenControls {
@@ -30,4 +32,10 @@ class ScreenControls {
 
   // 1 + 4u seconds, u a fresh random fraction: the idle delay of a button.
   static float IdleDelay();
+
+  // A press of a screen's language button: touches and buttons off, the tap
+  // sound, the host's more button hidden; at the end of the button's pulse
+  // the popup opens and touches and buttons come back on.
+  static void LanguageButtonPressed(ScreenLayer* screen, eng::MenuItemImage* button,
+                                    std::function<void(bool)> setButtons, std::function<void()> openPopup);
 };
