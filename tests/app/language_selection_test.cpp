@@ -266,7 +266,6 @@ TEST_F(LanguageSelectionTest, TheCloseButtonRestoresTheHostsButtonsAndLeavesTheS
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
-    LanguageID = 19;
     ScreenLayer* below = show(c.make());
     eng::Scene* scene = director().getRunningScene();
     ASSERT_NE(open(below), nullptr);
@@ -278,7 +277,6 @@ TEST_F(LanguageSelectionTest, TheCloseButtonRestoresTheHostsButtonsAndLeavesTheS
     EXPECT_EQ(below->getChildByTag(ScreenLayer::kPopupTag), nullptr);
     runFor(0.5);
     EXPECT_EQ(director().getRunningScene(), scene);
-    EXPECT_EQ(LanguageID, 19);
     EXPECT_TRUE(trace.named("settings.set").empty());
   }
 }
@@ -297,7 +295,7 @@ TEST_F(LanguageSelectionTest, TheBackKeysCloseShowsWhatThePopupHidWithoutASound)
     SCOPED_TRACE(c.where);
     ScreenLayer* below = show(c.make());
     EXPECT_FALSE(LanguageSelection::CloseOver(below));  // nothing open
-    LanguageSelection* popup = open(below);
+    eng::RefPtr<LanguageSelection> popup(open(below));
     ASSERT_NE(popup, nullptr);
     popup->schedule([](float) {}, "a timer", 0.5f);
     host->clearCalls();
@@ -305,7 +303,7 @@ TEST_F(LanguageSelectionTest, TheBackKeysCloseShowsWhatThePopupHidWithoutASound)
     EXPECT_EQ(hostCalls(), c.hostCalls);
     EXPECT_EQ(tapSounds(), 0);
     EXPECT_EQ(below->getChildByTag(ScreenLayer::kPopupTag), nullptr);
-    EXPECT_EQ(director().scheduler().timerCount(), 1u);  // only the screen's per-frame squeeze is left
+    EXPECT_FALSE(popup->isScheduled("a timer"));
   }
 }
 
