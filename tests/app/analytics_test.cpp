@@ -11,6 +11,7 @@
 #include "GoogleAnalytics.h"
 #include "LanguageSelection.h"
 #include "MainScreen_Bird.h"
+#include "Other_Games.h"
 #include "engine/http/http_client.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/loopback_http_server.h"
@@ -84,11 +85,12 @@ TEST_F(AnalyticsTest, EveryScreenSendsOneGetWhosePathAndQueryAreExact) {
   EXPECT_EQ(server.requests()[0].line, "GET " + server.requests()[0].target + " HTTP/1.1");
 }
 
-TEST_F(AnalyticsTest, TheMainScreenAndTheLanguagePopupReportThemselvesWhenCreated) {
+TEST_F(AnalyticsTest, TheScreensAndTheLanguagePopupReportThemselvesWhenCreated) {
   LoopbackHttpServer server;
   GoogleAnalytics::setEndpoint(server.url("/collect"));
   const std::vector<std::pair<std::function<eng::Node*()>, std::string>> cases = {
       {[] { return MainScreen_Bird::create(); }, "MRBT%20%3A%20MainScreen"},
+      {[] { return Other_Games::create(); }, "MRBT%20%3A%20OtherGamesScreen"},
       {[] { return LanguageSelection::create(); }, "MRBT%20%3A%20LanguageSelection"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
