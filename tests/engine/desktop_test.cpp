@@ -138,6 +138,8 @@ class DesktopTest : public ::testing::Test {
     Files::instance().setWritableDir(dir.file("data"));
     testing_support::writeSolidPng(Files::instance().writablePath("bg.png"), 1024, 768, 40, 120, 200);
     std::ofstream(dir.file("live.json")) << R"({"b": 0})";
+    // Never a window on the developer's display: pixels are read back.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string why;
     window = DesktopWindow::open(512, 384, true, why);
     ASSERT_TRUE(window) << why;
