@@ -242,6 +242,12 @@ void DesktopLoop::keyReleased(SDL_Keycode key) {
     else enterBackground();
     return;
   }
+  if (key == SDLK_F3) {
+    Director& d = Director::instance();
+    d.setDisplayStats(!d.isDisplayStats());
+    redraw_ = true;
+    return;
+  }
   if (const auto& claim = runner_.hooks().keyDelivery) {
     if (auto h = claim(SDL_GetKeyName(key))) {
       deliver(*h);

@@ -408,13 +408,17 @@ TEST_F(DesktopTest, StatisticsShowInTheCornerOnlyWhenOn) {
   advance(0.1);
   SDL_Color off = pixel(2, 2);
   EXPECT_EQ(off.b, 200);
-  Director::instance().setDisplayStats(true);
+  key(SDLK_F3);
   for (int i = 0; i < 10; ++i) advance(1 / 60.0);
+  EXPECT_TRUE(Director::instance().isDisplayStats());
   SDL_Color on = pixel(2, 2);
   EXPECT_LT(on.b, 100) << "the statistics' dark box";
   EXPECT_NEAR(loop->stats().frameRate(), 60, 1);
   SDL_Color away = pixel(300, 300);
   EXPECT_EQ(away.b, 200);
+  key(SDLK_F3);
+  advance(1 / 60.0);
+  EXPECT_EQ(pixel(2, 2).b, 200);
 }
 
 TEST_F(DesktopTest, AScriptPlaysOnTheWindowsFramesAndItsEndEndsTheRun) {
