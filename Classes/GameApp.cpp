@@ -15,10 +15,12 @@
 
 namespace {
 
+// The maker's apps in the order of the category grid: farm, desert (this
+// app), sea, birds, insects, jungle, fruits, vehicles, dinosaurs, pets.
 const char* const kStoreIds[10] = {
-    "com.quorvin.sandpups",  "com.quorvin.mirabelt",  "com.quorvin.oasisabc",   "com.quorvin.dunecount",
-    "com.quorvin.cactushop", "com.quorvin.starcamel", "com.quorvin.palmcolors", "com.quorvin.miragemoo",
-    "com.quorvin.sunpuzzle", "com.quorvin.wadiwords",
+    "com.quorvin.farmfriends", "com.quorvin.mirabelt",    "com.quorvin.seacritters", "com.quorvin.birdsong",
+    "com.quorvin.buggies",     "com.quorvin.junglejam",   "com.quorvin.fruitbasket", "com.quorvin.vroomvroom",
+    "com.quorvin.dinostomp",   "com.quorvin.petpals",
 };
 
 const char* const kVideoNames[14] = {

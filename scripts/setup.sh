@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libfontconfig-dev zlib1g-dev nlohmann-json3-dev libpugixml-dev libgtest-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
+  ffmpeg
 )
 if [ "${MIRABELT_SETUP_EXTRA:-}" != "" ]; then
   read -r -a extra <<<"$MIRABELT_SETUP_EXTRA"

@@ -112,8 +112,8 @@ TEST_F(ShellTest, RoundFadeSwapsAtHalfTimeAndHidesTheIncomingSceneUntilThen) {
   TraceCapture trace;
   eng::Scene* in = eng::Scene::create();
   in->addChild(ProbeScreen::create());
-  auto* fade = TransitionRoundFade::create(1.0f, in);
-  director().replaceScene(fade);
+  eng::RefPtr<TransitionRoundFade> fade = TransitionRoundFade::create(1.0f, in);  // kept to look at afterwards
+  director().replaceScene(fade.get());
   runFor(1.0 / 60);
   ASSERT_NE(fade->getChildByTag(TransitionRoundFade::kOverlayTag), nullptr);
   EXPECT_EQ(fade->getChildByTag(TransitionRoundFade::kOverlayTag)->getLocalZOrder(), 2);

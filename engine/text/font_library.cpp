@@ -1,0 +1,180 @@
+#include "engine/text/font_library.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <filesystem>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+
+namespace eng {
+
+namespace {
+
+const char* const kDefaultFamily = "DejaVu Sans";
+// Where Debian puts it, for a machine whose fontconfig knows no fonts.
+const char* const kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::optional<FontFace> faceOf(FcPattern* font) {
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
+  int index = 0;
+  FcPatternGetInteger(font, FC_INDEX, 0, &index);
+  return FontFace{reinterpret_cast<const char*>(file), index};
+}
+
+// Colour bitmap faces (emoji) render as nothing through the outline path.
+bool isColourFace(FcPattern* font) {
+  FcBool colour = FcFalse;
+  return FcPatternGetBool(font, FC_COLOR, 0, &colour) == FcResultMatch && colour;
+}
+
+}  // namespace
+
+FontLibrary& FontLibrary::instance() {
+  static FontLibrary library;
+  return library;
+}
+
+FontLibrary::~FontLibrary() { closeAll(); }
+
+bool FontLibrary::ensureInit() {
+  if (!ttfReady_) {
+    if (TTF_Init() != 0) {
+      logf("font: cannot start the font renderer: %s", TTF_GetError());
+      return false;
+    }
+    ttfReady_ = true;
+  }
+  if (!fcReady_) fcReady_ = FcInit() == FcTrue;
+  return true;
+}
+
+void FontLibrary::closeAll() {
+  for (auto& [key, font] : open_) TTF_CloseFont(font);
+  open_.clear();
+  unreadable_.clear();
+}
+
+FontFace FontLibrary::assetFace(const std::string& file) {
+  std::string error = "no file name";
+  if (!file.empty()) {
+    FontFace face{Files::instance().assetPath(file), 0};
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(face.path, ec)) {
+      error = "no such file";
+    } else {
+      error = "not a readable font";
+      if (openQuiet(face, 16, 0, &error)) return face;
+    }
+  }
+  logf("font: cannot open \"%s\": %s; using %s", file.c_str(), error.c_str(), kDefaultFamily);
+  return defaultFace();
+}
+
+FontFace FontLibrary::systemFace(const std::string& family) {
+  auto it = families_.find(family);
+  if (it != families_.end()) return it->second;
+  FontFace face = defaultFace();
+  if (ensureInit() && fcReady_ && !family.empty()) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+      if (auto found = faceOf(match)) face = *found;
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  families_[family] = face;
+  return face;
+}
+
+const FontFace& FontLibrary::defaultFace() {
+  if (default_) return *default_;
+  FontFace face;
+  if (ensureInit() && fcReady_) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kDefaultFamily));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+      if (auto found = faceOf(match)) face = *found;
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  std::error_code ec;
+  if (face.path.empty() && std::filesystem::is_regular_file(kDefaultPath, ec)) face = {kDefaultPath, 0};
+  if (face.path.empty()) logf("font: no fallback font found (\"%s\" is not installed)", kDefaultFamily);
+  default_ = face;
+  return *default_;
+}
+
+std::optional<FontFace> FontLibrary::faceForChar(char32_t ch) {
+  auto it = byChar_.find(ch);
+  if (it != byChar_.end()) return it->second;
+  std::optional<FontFace> face;
+  if (ensureInit() && fcReady_) {
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, static_cast<FcChar32>(ch));
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    // The best match may still lack the character; walk the sorted list.
+    if (FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result)) {
+      for (int i = 0; i < fonts->nfont && !face; ++i) {
+        FcPattern* font = fonts->fonts[i];
+        FcCharSet* has = nullptr;
+        if (isColourFace(font)) continue;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch || !has) continue;
+        if (!FcCharSetHasChar(has, static_cast<FcChar32>(ch))) continue;
+        face = faceOf(font);
+      }
+      FcFontSetDestroy(fonts);
+    }
+    FcCharSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+  }
+  byChar_[ch] = face;
+  return face;
+}
+
+TTF_Font* FontLibrary::open(const FontFace& face, int size, int outline) {
+  std::string error;  // stays empty when the failure was reported before
+  TTF_Font* font = openQuiet(face, size, outline, &error);
+  if (!font && !error.empty()) logf("font: cannot open \"%s\": %s", face.path.c_str(), error.c_str());
+  return font;
+}
+
+TTF_Font* FontLibrary::openQuiet(const FontFace& face, int size, int outline, std::string* error) {
+  if (face.path.empty() || size <= 0 || !ensureInit()) return nullptr;
+  auto key = std::make_tuple(face, size, outline);
+  auto it = open_.find(key);
+  if (it != open_.end()) return it->second;
+  if (unreadable_.count(face)) return nullptr;
+  TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), size, face.index);
+  if (!font) {
+    *error = TTF_GetError();
+    unreadable_[face] = true;
+    return nullptr;
+  }
+  if (outline > 0) TTF_SetFontOutline(font, outline);
+  open_[key] = font;
+  return font;
+}
+
+bool FontLibrary::provides(const FontFace& face, int size, char32_t ch) {
+  TTF_Font* font = open(face, size);
+  return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(ch)) != 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+// What plays one video player's file. The player node keeps the geometry and
+// draws the pictures; the device keeps the playback state, advanced on the
+// engine's virtual clock. Main thread only.
+class VideoDevice {
+ public:
+  enum class State { Stopped, Playing, Paused };
+
+  virtual ~VideoDevice() = default;
+
+  // An asset name. Setting a file stops playback; the next play starts it
+  // from its beginning.
+  virtual void setFile(const std::string& file) = 0;
+  virtual const std::string& file() const = 0;
+  // From the beginning when stopped; from where it was when paused.
+  virtual void play() = 0;
+  // Back to the beginning, nothing shown.
+  virtual void stop() = 0;
+  virtual void pause() = 0;
+  virtual void resume() = 0;
+  virtual void setVisible(bool visible) = 0;
+  virtual bool isVisible() const = 0;
+
+  // Called every frame with the frame's duration.
+  virtual void advance(double seconds) = 0;
+  virtual State state() const = 0;
+  // Seconds of the file played so far.
+  virtual double position() const = 0;
+};
+
+}  // namespace eng

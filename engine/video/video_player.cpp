@@ -1,0 +1,123 @@
+#include "engine/video/video_player.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/files.h"
+#include "engine/director/director.h"
+#include "engine/render/render_context.h"
+#include "engine/video/ffmpeg_video_decoder.h"
+#include "engine/video/headless_video_device.h"
+
+namespace eng {
+
+namespace {
+
+VideoPlayer::DeviceFactory& deviceFactory() {
+  static VideoPlayer::DeviceFactory factory;
+  return factory;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+}  // namespace
+
+void VideoPlayer::setDeviceFactory(DeviceFactory factory) { deviceFactory() = std::move(factory); }
+
+VideoPlayer* VideoPlayer::create() {
+  auto* player = new VideoPlayer();
+  player->autorelease();
+  return player;
+}
+
+VideoPlayer::VideoPlayer() {
+  if (deviceFactory()) device_ = deviceFactory()();
+  if (!device_) device_ = std::make_unique<HeadlessVideoDevice>();
+  scheduleUpdate();
+}
+
+VideoPlayer::~VideoPlayer() = default;
+
+void VideoPlayer::setFileName(const std::string& file) { device_->setFile(file); }
+const std::string& VideoPlayer::getFileName() const { return device_->file(); }
+void VideoPlayer::play() { device_->play(); }
+void VideoPlayer::stop() { device_->stop(); }
+void VideoPlayer::pause() { device_->pause(); }
+void VideoPlayer::resume() { device_->resume(); }
+bool VideoPlayer::isPlaying() const { return device_->state() == VideoDevice::State::Playing; }
+bool VideoPlayer::isPaused() const { return device_->state() == VideoDevice::State::Paused; }
+double VideoPlayer::currentTime() const { return device_->position(); }
+
+void VideoPlayer::setVisible(bool visible) {
+  Node::setVisible(visible);
+  device_->setVisible(visible);
+}
+
+void VideoPlayer::update(float dt) { device_->advance(dt); }
+
+bool VideoPlayer::updatePicture() {
+  const std::string& file = device_->file();
+  if (file != decoderFile_) {
+    decoderFile_ = file;
+    picture_ = nullptr;
+    pictureTime_ = -1;
+    decoder_ = std::make_unique<FfmpegVideoDecoder>();
+    if (!decoder_->open(Files::instance().assetPath(file))) decoder_.reset();
+  }
+  if (!decoder_) return false;
+  const VideoFrame* frame = decoder_->frameAt(device_->position());
+  if (!frame) return picture_ != nullptr;
+  if (picture_ && frame->time == pictureTime_) return true;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, frame->width, frame->height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return picture_ != nullptr;
+  for (int y = 0; y < frame->height; ++y)
+    std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
+                frame->rgba.data() + static_cast<size_t>(y) * frame->width * 4, static_cast<size_t>(frame->width) * 4);
+  if (picture_) {
+    picture_->replaceSurface(surface);
+  } else {
+    picture_ = Texture::createWithSurface(surface, file);
+  }
+  pictureTime_ = frame->time;
+  return true;
+}
+
+void VideoPlayer::draw(RenderContext& ctx, const Affine& world, uint8_t opacity) {
+  if (opacity == 0 || device_->state() == VideoDevice::State::Stopped || device_->file().empty()) return;
+  // Where the picture goes, in the space of 'transform'.
+  Affine transform = world;
+  Rect area{0, 0, contentSize_.width, contentSize_.height};
+  const Size window = Director::instance().getWinSize();
+  if (fullScreen_) {
+    if (layoutSize_.width > 0 && layoutSize_.height > 0) {
+      transform = world * nodeToParentTransform().inverse();
+      area = {0, 0, layoutSize_.width, layoutSize_.height};
+    } else {
+      transform = Affine::identity();
+      area = {0, 0, window.width, window.height};
+    }
+  }
+  if (area.size.width <= 0 || area.size.height <= 0) return;
+  // Off screen (the app parks hidden players far away): nothing to decode.
+  if (!overlaps(transform.applyToRect(area), {0, 0, window.width, window.height})) return;
+  if (!updatePicture()) return;
+  const float w = static_cast<float>(picture_->width()), h = static_cast<float>(picture_->height());
+  Rect target = area;
+  if (keepAspect_) {
+    const float scale = std::min(area.size.width / w, area.size.height / h);
+    target.size = {w * scale, h * scale};
+    target.origin = {area.origin.x + (area.size.width - target.size.width) / 2,
+                     area.origin.y + (area.size.height - target.size.height) / 2};
+  }
+  ctx.drawQuad(picture_.get(), transform, target, {0, 0, w, h}, {color_.r, color_.g, color_.b, opacity});
+}
+
+void VideoPlayer::describe(nlohmann::ordered_json& out) const {
+  if (!device_->file().empty()) out["file"] = device_->file();
+}
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Two scripted launches of the app on one data folder: the launch steps in
+# order, the splash giving way after 1.5 s, the flag loop on the second
+# launch, background and foreground, and the host's callbacks.
+set -euo pipefail
+build=$1
+app=$build/mirabelt
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+cat > "$out/run.txt" <<'SCRIPT'
+wait 2
+background
+wait 0.5
+foreground
+host ScaleMyView 89
+host-thread saveShareCallback
+host-thread isAdColonyAdAvailable
+wait 0.1
+SCRIPT
+for n in 1 2; do
+  "$app" --headless --audio recording --script "$out/run.txt" --trace "$out/t$n.jsonl" \
+    --data-dir "$out/data" --seed 3 --lang fr --view 1136x640 2>/dev/null
+done
+
+python3 - "$out" <<'PY'
+import json, sys
+out = sys.argv[1]
+def load(n):
+    return [json.loads(l) for l in open(f"{out}/t{n}.jsonl")]
+first, second = load(1), load(2)
+
+def steps(events):
+    s = []
+    for e in events:
+        if e["t"] > 0: break
+        if e["ev"] == "settings.set": s.append(e["key"])
+        elif e["ev"] == "settings.flush": s.append("flush")
+        elif e["ev"] == "host.call": s.append(e["method"] + ":" + e["arg"])
+        elif e["ev"] == "scene": s.append("scene:" + e["name"])
+    return s
+
+launch = ["call_multilang:19", "SpineIndex", "flush", "IsAppOpenFirsTime_Spine", "flush", "SpineResetData", "flush",
+          "Hint_On", "flush", "call_multilang:19", "CheckGameStatusOnce", "flush", "hideMore:", "scene:SplashScreen"]
+assert steps(first) == launch, steps(first)
+assert steps(second) == ["call_multilang:19", "SpineDataFlag_", "flush"] + launch[1:], steps(second)
+
+scenes = [(e["t"], e["name"]) for e in first if e["ev"] == "scene"]
+assert scenes[:2] == [(0.0, "SplashScreen"), (1.5, "MainScreen_Bird")], scenes
+assert not [e for e in first if e["ev"] == "transition" and e["t"] < 1.6], "no transition after the splash"
+
+# Background silences effects then music; foreground restores both (switched on).
+vol = [(e["t"], e["ev"], e["v"]) for e in first if e["ev"] in ("music.volume", "effects.volume")]
+bg = [v for v in vol if v[0] == 2.0]
+assert bg[:2] == [(2.0, "effects.volume", 0.0), (2.0, "music.volume", 0.0)], vol
+fg = [v for v in vol if v[0] == 2.5]
+assert ("music.volume", 1.0) in [(v[1], v[2]) for v in fg] and ("effects.volume", 1.0) in [(v[1], v[2]) for v in fg], vol
+
+logs = [e["text"] for e in first if e["ev"] == "log"]
+assert "89 View Scale" in logs and "Sharing Done" in logs, logs
+boxes = [e for e in first if e["ev"] == "messagebox"]
+assert boxes and boxes[0]["title"] == "AdColony ad Available", boxes
+print("ok")
+PY
