@@ -196,6 +196,7 @@ Rect Skeleton::boundingBox() const {
     const Affine& world = bones_[static_cast<size_t>(s.data->bone)].world;
     for (const Vec2& o : s.attachment->offsets) {
       Vec2 p = world.apply(o);
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
       if (!any) {
         x0 = x1 = p.x;
         y0 = y1 = p.y;

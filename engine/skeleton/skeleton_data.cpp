@@ -16,6 +16,17 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+// Larger numbers than this in a skeleton file are taken for damage.
+constexpr double kMaxMagnitude = 1e6;
+
+// A JSON number as a float, when it is within range.
+bool toFloat(const Json& j, float* out) {
+  if (!j.is_number()) return false;
+  const double v = j.get<double>();
+  if (!(std::fabs(v) <= kMaxMagnitude)) return false;
+  *out = static_cast<float>(v);
+  return true;
+}
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -78,14 +89,15 @@ float latestKeyTime(const Json& j, int depth) {
   float latest = 0;
   if (depth > 8) return latest;
   if (j.is_object()) {
-    if (auto t = j.find("time"); t != j.end() && t->is_number()) latest = std::max(latest, t->get<float>());
+    float t = 0;
+    if (auto it = j.find("time"); it != j.end() && toFloat(*it, &t)) latest = std::max(latest, t);
     for (const auto& [key, value] : j.items())
       if (value.is_structured()) latest = std::max(latest, latestKeyTime(value, depth + 1));
   } else if (j.is_array()) {
     for (const Json& e : j)
       if (e.is_structured()) latest = std::max(latest, latestKeyTime(e, depth + 1));
   }
-  return std::isfinite(latest) ? latest : 0;
+  return latest;
 }
 
 }  // namespace
@@ -155,9 +167,7 @@ class SkeletonDataReader {
       return true;
     }
     if (!it->is_number()) return fail(where + ": '" + key + "' is not a number");
-    float f = static_cast<float>(it->get<double>());
-    if (!std::isfinite(f)) return fail(where + ": '" + key + "' is out of range");
-    *out = f;
+    if (!toFloat(*it, out)) return fail(where + ": '" + key + "' is out of range");
     return true;
   }
 
@@ -302,20 +312,15 @@ class SkeletonDataReader {
     }
     if (c->is_array()) {
       if (c->size() != 4) return fail(where + " has a curve that is not four numbers");
-      for (size_t i = 0; i < 4; ++i) {
-        if (!(*c)[i].is_number()) return fail(where + " has a curve that is not four numbers");
-        h[i] = (*c)[i].get<float>();
-      }
+      for (size_t i = 0; i < 4; ++i)
+        if (!toFloat((*c)[i], &h[i])) return fail(where + " has a curve that is not four numbers");
     } else if (c->is_number()) {
-      h[0] = c->get<float>();
-      if (!number(k, "c2", 0, &h[1], where) || !number(k, "c3", 1, &h[2], where) ||
+      if (!toFloat(*c, &h[0]) || !number(k, "c2", 0, &h[1], where) || !number(k, "c3", 1, &h[2], where) ||
           !number(k, "c4", 1, &h[3], where))
-        return false;
+        return fail(where + " has a bad curve");
     } else {
       return fail(where + " has a bad curve");
     }
-    for (float v : h)
-      if (!std::isfinite(v)) return fail(where + " has a bad curve");
     curve->kind = Curve::Kind::Bezier;
     curve->cx1 = std::clamp(h[0], 0.0f, 1.0f);
     curve->cy1 = h[1];

@@ -1,6 +1,8 @@
 #include "engine/skeleton/skeleton_node.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "engine/render/render_context.h"
 #include "engine/render/texture.h"
@@ -79,6 +81,10 @@ void SkeletonNode::draw(RenderContext& ctx, const Affine& world, uint8_t opacity
       Color4B c{channel(q.color.r, color_.r / 255.0f), channel(q.color.g, color_.g / 255.0f),
                 channel(q.color.b, color_.b / 255.0f), channel(q.color.a, nodeAlpha)};
       if (c.a == 0) continue;
+      // A pose blown up by extreme values is not drawn.
+      if (!std::all_of(std::begin(q.positions), std::end(q.positions),
+                       [](Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }))
+        continue;
       const int base = static_cast<int>(vertices.size());
       for (int k = 0; k < 4; ++k) vertices.push_back({world.apply(q.positions[k]), c, {q.uvs[k].x * tw, q.uvs[k].y * th}});
       for (int k : {0, 1, 2, 2, 3, 0}) indices.push_back(base + k);

@@ -394,6 +394,7 @@ TEST_F(SkeletonTest, MalformedFilesGiveNoNodeAndOneLogLine) {
       {"parent listed later", R"({"bones": [{"name":"root"},{"name":"a","parent":"b"},{"name":"b","parent":"root"}]})", ""},
       {"second root", R"({"bones": [{"name":"root"},{"name":"a"}]})", ""},
       {"number as text", R"({"bones": [{"name":"root","x":"3"}]})", ""},
+      {"number out of range", R"({"bones": [{"name":"root","scaleX":1e300}]})", ""},
       {"slot on a missing bone", R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"x"}]})", ""},
       {"bad slot colour", R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","color":"ffzz00ff"}]})", ""},
       {"missing region",
