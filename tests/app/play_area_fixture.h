@@ -6,6 +6,7 @@
 
 #include "PlayArea_Video.h"
 #include "engine/scene/menu.h"
+#include "engine/scene/sprite.h"
 #include "engine/skeleton/skeleton_node.h"
 #include "engine/text/label.h"
 #include "engine/video/video_player.h"
