@@ -14,6 +14,7 @@ constexpr const char* kAppName = "Mirabelt";
 constexpr const char* kAppId = "com.quorvin.mirabelt";
 constexpr const char* kAppVersion = "1.0.0";
 constexpr const char* kTag = "POST test1";
+constexpr const char* kCollectPath = "/collect";
 }  // namespace
 
 std::string PercentEncode(const std::string& text) {
@@ -59,7 +60,20 @@ std::string GoogleAnalytics::HitUrl(const std::string& screenName) {
     query += '=';
     query += PercentEncode(value);
   }
-  return (endpoint_.empty() ? std::string("/collect") : endpoint_) + "?" + query;
+  return CollectionUrl(endpoint_) + (endpoint_.find('?') == std::string::npos ? "?" : "&") + query;
+}
+
+std::string GoogleAnalytics::CollectionUrl(const std::string& endpoint) {
+  const std::string::size_type scheme = endpoint.find("://");
+  if (scheme == std::string::npos) return endpoint.empty() ? std::string(kCollectPath) : endpoint;
+  // Where the server part ends: a path, a query or the end.
+  std::string::size_type rest = endpoint.find_first_of("/?", scheme + 3);
+  if (rest == std::string::npos) rest = endpoint.size();
+  std::string::size_type query = endpoint.find('?', rest);
+  if (query == std::string::npos) query = endpoint.size();
+  const std::string path = endpoint.substr(rest, query - rest);
+  if (!path.empty() && path != "/") return endpoint;
+  return endpoint.substr(0, rest) + kCollectPath + endpoint.substr(query);
 }
 
 void GoogleAnalytics::call_google_analytics(const std::string& screenName) {

@@ -18,9 +18,13 @@ class GoogleAnalytics : public eng::Layer {
 
   // The hit's URL for a screen name (the collection endpoint and its query).
   static std::string HitUrl(const std::string& screenName);
+  // The URL hits go to for an endpoint setting; "/collect" for none.
+  static std::string CollectionUrl(const std::string& endpoint);
 
-  // The collection endpoint's URL ("http://host:port/collect"); with none,
-  // hits are written to the trace and not sent. The maker's tracking id, in the service's property-id form.
+  // The collection endpoint's URL ("http://host:port/collect"); a URL that
+  // names only the server ("http://host:port" or "http://host:port/") gets
+  // the path "/collect". With none, hits are written to the trace and not
+  // sent. The tracking id is the maker's, in the service's property-id form.
   static void setEndpoint(std::string url) { endpoint_ = std::move(url); }
   static const std::string& endpoint() { return endpoint_; }
   static void setTrackingId(std::string id) { trackingId_ = std::move(id); }

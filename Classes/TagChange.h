@@ -1,17 +1,10 @@
 #pragma once
 
-#include "engine/actions/action.h"
+#include "NodeValueAction.h"
 
 // Sets the tag of the node that runs it, at once. Takes no time in a sequence.
-class TagChange : public eng::IntervalAction {
+class TagChange : public NodeValueAction<TagChange> {
  public:
-  static TagChange* create(const unsigned& value);
   ~TagChange() override;
-  void startWithTarget(eng::Node* target) override;
-  unsigned getFileName() const { return value; }
-  bool initWithValue(const unsigned& v);
-  eng::Action* clone() const override { return create(value); }
-
- private:
-  unsigned value = 0;
+  static void apply(eng::Node* node, unsigned v);
 };

@@ -1,17 +1,10 @@
 #pragma once
 
-#include "engine/actions/action.h"
+#include "NodeValueAction.h"
 
 // Sets the global z-order of the node that runs it, at once. Takes no time in a sequence.
-class ZorderGlobal : public eng::IntervalAction {
+class ZorderGlobal : public NodeValueAction<ZorderGlobal> {
  public:
-  static ZorderGlobal* create(const unsigned& value);
   ~ZorderGlobal() override;
-  void startWithTarget(eng::Node* target) override;
-  unsigned getFileName() const { return value; }
-  bool initWithValue(const unsigned& v);
-  eng::Action* clone() const override { return create(value); }
-
- private:
-  unsigned value = 0;
+  static void apply(eng::Node* node, unsigned v);
 };

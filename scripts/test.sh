@@ -4,7 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-scripts/setup.sh
+# The window's end-to-end test wants a virtual X server, xdotool and xwd.
+MIRABELT_SETUP_EXTRA="${MIRABELT_SETUP_EXTRA:-} xvfb xdotool x11-apps" scripts/setup.sh
 jobs=$(nproc)
 
 echo "== build and test (RelWithDebInfo)"

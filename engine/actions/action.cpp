@@ -262,14 +262,16 @@ void MoveBy::startWithTarget(Node* target) {
   start_ = previous_ = target->getPosition();
 }
 
-void MoveBy::update(float t) {
+void MoveBy::placeAt(Vec2 offset) {
   if (!target_) return;
   Vec2 current = target_->getPosition();
   start_ = start_ + (current - previous_);
-  Vec2 next = start_ + delta_ * t;
+  Vec2 next = start_ + offset;
   target_->setPosition(next);
   previous_ = next;
 }
+
+void MoveBy::update(float t) { placeAt(delta_ * t); }
 
 MoveTo* MoveTo::create(float duration, Vec2 position) {
   auto* a = new MoveTo();
@@ -292,21 +294,11 @@ JumpBy* JumpBy::create(float duration, Vec2 delta, float height, int jumps) {
   return autoreleased(a);
 }
 
-void JumpBy::startWithTarget(Node* target) {
-  IntervalAction::startWithTarget(target);
-  start_ = previous_ = target->getPosition();
-}
-
 void JumpBy::update(float t) {
-  if (!target_) return;
   float phase = std::fmod(t * static_cast<float>(jumps_), 1.0f);
   if (t >= 1.0f) phase = 0;  // lands exactly
   float lift = height_ * 4 * phase * (1 - phase);
-  Vec2 current = target_->getPosition();
-  start_ = start_ + (current - previous_);
-  Vec2 next = start_ + Vec2(delta_.x * t, delta_.y * t + lift);
-  target_->setPosition(next);
-  previous_ = next;
+  placeAt(Vec2(delta_.x * t, delta_.y * t + lift));
 }
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {

@@ -147,6 +147,9 @@ class MoveBy : public IntervalAction {
   Action* clone() const override { return create(duration_, delta_); }
 
  protected:
+  // Puts the target at its start plus offset, plus whatever else moved it
+  // since the last step.
+  void placeAt(Vec2 offset);
   Vec2 delta_, start_, previous_;
 };
 
@@ -160,15 +163,13 @@ class MoveTo : public MoveBy {
   Vec2 end_;
 };
 
-class JumpBy : public IntervalAction {
+class JumpBy : public MoveBy {
  public:
   static JumpBy* create(float duration, Vec2 delta, float height, int jumps);
-  void startWithTarget(Node* target) override;
   void update(float t) override;
   Action* clone() const override { return create(duration_, delta_, height_, jumps_); }
 
  private:
-  Vec2 delta_, start_, previous_;
   float height_ = 0;
   int jumps_ = 1;
 };

@@ -30,14 +30,9 @@ void Trace::setListener(Listener fn, void* user) {
 }
 
 void Trace::emit(const char* ev, nlohmann::json fields) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!file_ && !listener_) return;
-  // "t" first, rounded to milliseconds, then "ev", then the fields.
-  nlohmann::ordered_json line;
-  line["t"] = std::round(time_ * 1000.0) / 1000.0;
-  line["ev"] = ev;
-  for (auto& [key, value] : fields.items()) line[key] = value;
-  write(line);
+  nlohmann::ordered_json ordered = nlohmann::ordered_json::object();
+  for (auto& [key, value] : fields.items()) ordered[key] = value;
+  emitOrdered(ev, ordered);
 }
 
 void Trace::emitOrdered(const char* ev, const nlohmann::ordered_json& fields) {

@@ -114,6 +114,7 @@ void Director::drawScene(RenderDevice& device) {
     RenderContext ctx(device, getWinSize());
     drawTree(running_.get(), ctx, Affine::identity());
   }
+  if (overlay_ && &device == drawDevice_) overlay_(device);
   device.present();
 }
 

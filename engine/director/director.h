@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -81,6 +82,10 @@ class Director {
   // Drawing: a device that every frame draws into (the desktop window);
   // headless runs attach none and draw only for screenshots.
   void setDrawDevice(RenderDevice* device) { drawDevice_ = device; }
+  RenderDevice* drawDevice() const { return drawDevice_; }
+  // Drawn over the scene on the draw device only, before the picture is
+  // shown (the window's statistics).
+  void setOverlay(std::function<void(RenderDevice&)> overlay) { overlay_ = std::move(overlay); }
   void drawScene(RenderDevice& device);
   // Renders the running scene at the view's pixel size and writes a PNG.
   bool saveScreenshot(const std::string& path);
@@ -110,6 +115,7 @@ class Director {
   std::string viewTitle_;
   Size designSize_;
   RenderDevice* drawDevice_ = nullptr;
+  std::function<void(RenderDevice&)> overlay_;
   std::unique_ptr<RenderDevice> screenshotDevice_;
 };
 

@@ -7,6 +7,14 @@
 
 namespace eng {
 
+// One call of an app's callback, as a host makes it: the callback's name and
+// its argument ("" for callbacks without one).
+struct HostDelivery {
+  std::string callback;
+  std::string arg;
+  bool operator==(const HostDelivery&) const = default;
+};
+
 // The app's native callbacks, registered by the host method name they answer
 // to ("ScaleMyView", "saveShareCallback", ...). The host delivers them on a
 // thread of its choosing, the main thread or one of its own, so a callback

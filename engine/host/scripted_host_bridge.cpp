@@ -102,6 +102,21 @@ void ScriptedHostBridge::deleteLocalRef(HostRef ref) {
   if (findLocked(ref, "release")) live_.erase(ref.value);
 }
 
+bool ScriptedHostBridge::peekArguments(const std::vector<HostString>& args, std::vector<std::string>& out) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  out.clear();
+  for (HostString arg : args) {
+    if (!arg) {
+      out.emplace_back();
+      continue;
+    }
+    auto it = live_.find(arg.value);
+    if (it == live_.end() || it->second.isClass) return false;
+    out.push_back(it->second.text);
+  }
+  return true;
+}
+
 void ScriptedHostBridge::setAnswer(const std::string& method, std::string text) {
   std::lock_guard<std::mutex> lock(mutex_);
   answers_[method] = std::move(text);

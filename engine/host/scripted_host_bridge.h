@@ -61,6 +61,11 @@ class ScriptedHostBridge : public HostBridge {
   std::size_t liveRefs() const;
   std::size_t badRefUses() const;
 
+ protected:
+  // The texts of live string arguments, without counting a misuse; false
+  // when one of them is not a live string.
+  bool peekArguments(const std::vector<HostString>& args, std::vector<std::string>& out) const;
+
  private:
   struct Method {
     std::string classPath;

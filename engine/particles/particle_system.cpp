@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/base64.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -30,35 +31,6 @@ std::string besideFile(const std::string& file, const std::string& name) {
   return slash == std::string::npos ? name : file.substr(0, slash + 1) + name;
 }
 
-bool decodeBase64(const std::string& text, std::vector<unsigned char>* out) {
-  auto value = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-  };
-  uint32_t acc = 0;
-  int bits = 0;
-  bool padding = false;
-  for (char c : text) {
-    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-    if (c == '=') {
-      padding = true;
-      continue;
-    }
-    int v = value(c);
-    if (v < 0 || padding) return false;
-    acc = (acc << 6) | static_cast<uint32_t>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out->push_back(static_cast<unsigned char>((acc >> bits) & 0xFF));
-    }
-  }
-  return !out->empty();
-}
 
 // Inflates gzip or zlib data; anything else is taken as it stands.
 bool inflateIfPacked(std::vector<unsigned char>& data, std::string* why) {
@@ -99,11 +71,12 @@ bool inflateIfPacked(std::vector<unsigned char>& data, std::string* why) {
 }
 
 Texture* decodeEmbedded(const std::string& base64, const std::string& name, std::string* why) {
-  std::vector<unsigned char> bytes;
-  if (!decodeBase64(base64, &bytes)) {
+  auto decoded = decodeBase64(base64);
+  if (!decoded || decoded->empty()) {
     *why = "the embedded picture is not base64";
     return nullptr;
   }
+  std::vector<unsigned char> bytes = std::move(*decoded);
   if (!inflateIfPacked(bytes, why)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;

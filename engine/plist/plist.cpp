@@ -1,5 +1,7 @@
 #include "engine/plist/plist.h"
 
+#include "engine/base/base64.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -31,48 +33,6 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
          });
 }
 
-int base64Digit(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
-// Whitespace anywhere is ignored; padding is optional but only at the end.
-std::optional<Value::Data> decodeBase64(std::string_view text) {
-  Value::Data out;
-  uint32_t bits = 0;
-  int count = 0;   // digits in the current group of four
-  int padding = 0;
-  for (char c : text) {
-    if (isSpace(c)) continue;
-    if (c == '=') {
-      ++padding;
-      continue;
-    }
-    int d = base64Digit(c);
-    if (d < 0 || padding > 0) return std::nullopt;
-    bits = (bits << 6) | static_cast<uint32_t>(d);
-    if (++count == 4) {
-      out.push_back(static_cast<uint8_t>(bits >> 16));
-      out.push_back(static_cast<uint8_t>(bits >> 8));
-      out.push_back(static_cast<uint8_t>(bits));
-      bits = 0;
-      count = 0;
-    }
-  }
-  // A group of one digit carries no whole byte; padding must fill the group.
-  if (count == 1) return std::nullopt;
-  if (padding > 0 && (padding > 2 || count + padding != 4)) return std::nullopt;
-  if (count == 2) out.push_back(static_cast<uint8_t>(bits >> 4));
-  if (count == 3) {
-    out.push_back(static_cast<uint8_t>(bits >> 10));
-    out.push_back(static_cast<uint8_t>(bits >> 2));
-  }
-  return out;
-}
 
 std::string encodeBase64(const Value::Data& data) {
   std::string out;
@@ -209,7 +169,7 @@ class Reader {
     if (name == "integer") return integer(node, trim(*t));
     if (name == "real") return real(node, trim(*t));
     if (name == "data") {
-      auto bytes = decodeBase64(*t);
+      auto bytes = eng::decodeBase64(*t);
       if (!bytes) return problem(node, "bad base64 in <data>");
       return Value::data(std::move(*bytes));
     }

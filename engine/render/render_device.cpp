@@ -1,8 +1,10 @@
 #include "engine/render/render_device.h"
 
-#include <SDL.h>
-
+#include <algorithm>
+#include <cmath>
 #include <vector>
+
+#include <SDL.h>
 
 #include "engine/base/log.h"
 #include "engine/render/render_context.h"
@@ -92,6 +94,97 @@ RenderContext::RenderContext(RenderDevice& device, Size designSize) : device_(de
   height_ = static_cast<float>(device.height());
 }
 
+namespace {
+
+// Two triangles (six indices) that cover an axis-aligned rectangle with an
+// axis-aligned, unrotated picture and one colour can be drawn as a copy.
+// SDL 2.26's software renderer crashes on such rectangles drawn as geometry,
+// so they never go that way.
+struct RectCopy {
+  SDL_Rect src;
+  SDL_FRect dst;
+  SDL_RendererFlip flip;
+  SDL_Color color;
+};
+
+bool asRectCopy(const SDL_Vertex* v, const int* idx, int count, float tw, float th, RectCopy& out) {
+  int corners[4];
+  int n = 0;
+  for (int k = 0; k < 6; ++k) {
+    int i = idx[k];
+    if (i < 0 || i >= count) return false;
+    bool seen = false;
+    for (int j = 0; j < n; ++j) seen = seen || corners[j] == i;
+    if (!seen) {
+      if (n == 4) return false;
+      corners[n++] = i;
+    }
+  }
+  if (n != 4) return false;
+  const SDL_Vertex& a = v[corners[0]];
+  float minX = a.position.x, maxX = a.position.x, minY = a.position.y, maxY = a.position.y;
+  for (int j = 1; j < 4; ++j) {
+    const SDL_Vertex& c = v[corners[j]];
+    if (c.color.r != a.color.r || c.color.g != a.color.g || c.color.b != a.color.b || c.color.a != a.color.a)
+      return false;
+    minX = std::min(minX, c.position.x);
+    maxX = std::max(maxX, c.position.x);
+    minY = std::min(minY, c.position.y);
+    maxY = std::max(maxY, c.position.y);
+  }
+  if (!(maxX > minX) || !(maxY > minY)) return false;
+  // Each corner must sit on the rectangle's corners, and the picture's
+  // coordinates must follow x and y alone.
+  float uAtMinX = 0, uAtMaxX = 0, vAtMinY = 0, vAtMaxY = 0;
+  bool haveUMin = false, haveUMax = false, haveVMin = false, haveVMax = false;
+  int cornerMask = 0;
+  for (int j = 0; j < 4; ++j) {
+    const SDL_Vertex& c = v[corners[j]];
+    bool left = c.position.x == minX, right = c.position.x == maxX;
+    bool top = c.position.y == minY, bottom = c.position.y == maxY;
+    if (!(left || right) || !(top || bottom)) return false;
+    cornerMask |= 1 << ((right ? 1 : 0) + (bottom ? 2 : 0));
+    float u = c.tex_coord.x * tw, t = c.tex_coord.y * th;
+    auto same = [](float p, float q) { return std::fabs(p - q) < 1e-3f; };
+    if (left) {
+      if (haveUMin && !same(uAtMinX, u)) return false;
+      uAtMinX = u;
+      haveUMin = true;
+    } else {
+      if (haveUMax && !same(uAtMaxX, u)) return false;
+      uAtMaxX = u;
+      haveUMax = true;
+    }
+    if (top) {
+      if (haveVMin && !same(vAtMinY, t)) return false;
+      vAtMinY = t;
+      haveVMin = true;
+    } else {
+      if (haveVMax && !same(vAtMaxY, t)) return false;
+      vAtMaxY = t;
+      haveVMax = true;
+    }
+  }
+  if (cornerMask != 15) return false;
+  float u0 = std::min(uAtMinX, uAtMaxX), u1 = std::max(uAtMinX, uAtMaxX);
+  float v0 = std::min(vAtMinY, vAtMaxY), v1 = std::max(vAtMinY, vAtMaxY);
+  // Copies take whole source pixels.
+  if (std::fabs(u0 - std::round(u0)) > 1e-3f || std::fabs(u1 - std::round(u1)) > 1e-3f ||
+      std::fabs(v0 - std::round(v0)) > 1e-3f || std::fabs(v1 - std::round(v1)) > 1e-3f || u1 <= u0 || v1 <= v0)
+    return false;
+  out.src = {static_cast<int>(std::round(u0)), static_cast<int>(std::round(v0)),
+             static_cast<int>(std::round(u1 - u0)), static_cast<int>(std::round(v1 - v0))};
+  out.dst = {minX, minY, maxX - minX, maxY - minY};
+  int flip = SDL_FLIP_NONE;
+  if (uAtMinX > uAtMaxX) flip |= SDL_FLIP_HORIZONTAL;
+  if (vAtMinY > vAtMaxY) flip |= SDL_FLIP_VERTICAL;
+  out.flip = static_cast<SDL_RendererFlip>(flip);
+  out.color = a.color;
+  return true;
+}
+
+}  // namespace
+
 void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int count, const int* indices,
                                   int indexCount, BlendMode mode) {
   if (count <= 0) return;
@@ -109,11 +202,40 @@ void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int 
     o.tex_coord.x = v.uv.x / tw;
     o.tex_coord.y = v.uv.y / th;
   }
+  SDL_Renderer* r = device_.renderer();
   if (sdlTexture) {
     SDL_SetTextureBlendMode(sdlTexture, mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
   }
-  SDL_RenderGeometry(device_.renderer(), sdlTexture, out.data(), count, indices, indexCount);
-  ++drawCalls_;
+  if (!sdlTexture || !indices) {
+    SDL_RenderGeometry(r, sdlTexture, out.data(), count, indices, indexCount);
+    ++drawCalls_;
+    return;
+  }
+  // Rectangles go as copies; the rest as geometry, in drawing order.
+  std::vector<int> pending;
+  auto flush = [&] {
+    if (pending.empty()) return;
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
+    SDL_RenderGeometry(r, sdlTexture, out.data(), count, pending.data(), static_cast<int>(pending.size()));
+    ++drawCalls_;
+    pending.clear();
+  };
+  int k = 0;
+  for (; k + 6 <= indexCount; k += 6) {
+    RectCopy copy;
+    if (asRectCopy(out.data(), indices + k, count, tw, th, copy)) {
+      flush();
+      SDL_SetTextureColorMod(sdlTexture, copy.color.r, copy.color.g, copy.color.b);
+      SDL_SetTextureAlphaMod(sdlTexture, copy.color.a);
+      SDL_RenderCopyExF(r, sdlTexture, &copy.src, &copy.dst, 0, nullptr, copy.flip);
+      ++drawCalls_;
+    } else {
+      pending.insert(pending.end(), indices + k, indices + k + 6);
+    }
+  }
+  pending.insert(pending.end(), indices + k, indices + indexCount);
+  flush();
 }
 
 void RenderContext::drawQuad(Texture* texture, const Affine& world, Rect local, Rect px, Color4B color,

@@ -53,7 +53,7 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
       inlineValue = true;
     }
     static const std::set<std::string> own = {"script", "trace", "view", "lang", "data-dir",
-                                              "assets", "seed", "screenshots"};
+                                              "assets", "seed", "screenshots", "record"};
     if (!own.count(name) && !extraOptions.count(name)) {
       error = "unknown option '--" + name + "'";
       return std::nullopt;
@@ -93,6 +93,8 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
       o.seed = seed;
     } else if (name == "screenshots") {
       o.screenshotsDir = value;
+    } else if (name == "record") {
+      o.record = value;
     } else {
       o.extra[name] = value;
     }
@@ -103,7 +105,7 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
 std::string runnerUsage(const std::string& program, const std::set<std::string>& extraOptions) {
   std::string u = "usage: " + program +
                   " [--headless] [--script FILE|-] [--trace FILE] [--view WxH] [--lang CODE]\n"
-                  "       [--data-dir DIR] [--assets DIR] [--seed N] [--screenshots DIR]";
+                  "       [--data-dir DIR] [--assets DIR] [--seed N] [--screenshots DIR] [--record FILE]";
   for (const auto& e : extraOptions) u += " [--" + e + " VALUE]";
   return u + "\n";
 }

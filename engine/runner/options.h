@@ -20,6 +20,7 @@ struct RunnerOptions {
   std::string assetsDir;  // empty: the bundled assets
   std::optional<uint64_t> seed;
   std::string screenshotsDir = ".";
+  std::string record;  // window runs: where to write the person's session as a script
   // Options the program registered beyond the runner's own, by name without "--".
   std::map<std::string, std::string> extra;
 };

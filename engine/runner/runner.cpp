@@ -10,6 +10,8 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/trace.h"
+#include "engine/desktop/desktop_loop.h"
+#include "engine/desktop/desktop_window.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/platform/application.h"
@@ -20,16 +22,6 @@
 namespace eng {
 
 namespace {
-
-KeyCode keyCodeFor(const std::string& name) {
-  if (name == "back") return KeyCode::Back;
-  if (name == "escape") return KeyCode::Escape;
-  if (name == "enter") return KeyCode::Enter;
-  if (name == "space") return KeyCode::Space;
-  if (name == "backspace") return KeyCode::Backspace;
-  if (name == "menu") return KeyCode::Menu;
-  return KeyCode::Unknown;
-}
 
 // Script points are in the 1024 x 768 design of the app's screens.
 constexpr float kScriptWidth = 1024, kScriptHeight = 768;
@@ -57,7 +49,9 @@ bool Runner::prepare(std::string& error) {
     return false;
   }
   Device::instance().setLanguageCode(options_.language);
-  Random::instance().seed(options_.seed ? *options_.seed : std::random_device{}());
+  // A seed picked here is kept, so that a recorded session can name it.
+  if (!options_.seed) options_.seed = (static_cast<uint64_t>(std::random_device{}()) << 32) | std::random_device{}();
+  Random::instance().seed(*options_.seed);
   Director& d = Director::instance();
   d.setFrameSize({static_cast<float>(options_.viewWidth), static_cast<float>(options_.viewHeight)});
   return true;
@@ -69,20 +63,34 @@ Runner::ViewPoint Runner::toView(float x, float y) const {
   return {vx, vy};
 }
 
-int Runner::run(Application& app, const std::vector<ScriptCommand>& commands) {
+bool Runner::launch(Application& app, const std::vector<ScriptCommand>& commands, size_t& played) {
+  played = 0;
+  while (played < commands.size() && commands[played].kind == ScriptCommand::Kind::Answer)
+    play(app, commands[played++]);
   app.initGLContextAttrs();
   if (!app.applicationDidFinishLaunching()) {
     logLine("the application did not start");
-    return 1;
+    return false;
   }
-  for (const ScriptCommand& c : commands) {
-    if (c.kind == ScriptCommand::Kind::Quit) break;
-    if (!play(app, c)) return 1;
-  }
+  return true;
+}
+
+void Runner::finish() {
   Director::instance().reset();
   AutoreleasePool::instance().drain();
   Settings::instance().close();
   Trace::instance().close();
+}
+
+int Runner::run(Application& app, const std::vector<ScriptCommand>& commands) {
+  size_t next = 0;
+  if (!launch(app, commands, next)) return 1;
+  for (; next < commands.size(); ++next) {
+    const ScriptCommand& c = commands[next];
+    if (c.kind == ScriptCommand::Kind::Quit) break;
+    if (!play(app, c)) return 1;
+  }
+  finish();
   return 0;
 }
 
@@ -110,8 +118,8 @@ bool Runner::play(Application& app, const ScriptCommand& c) {
       return true;
     }
     case Kind::Key:
-      input.dispatchKeyPressed(keyCodeFor(c.name));
-      input.dispatchKeyReleased(keyCodeFor(c.name));
+      input.dispatchKeyPressed(scriptKeyCode(c.name));
+      input.dispatchKeyReleased(scriptKeyCode(c.name));
       return true;
     case Kind::Background:
       app.applicationDidEnterBackground();
@@ -195,13 +203,31 @@ int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions,
     std::cerr << program << ": " << error << "\n";
     return 2;
   }
-  std::unique_ptr<Application> app = makeApp(*options, hooks);
+  // Without --headless the app gets a window when there is a display to put
+  // it on; otherwise the same options run headless.
+  std::unique_ptr<DesktopWindow> window;
+  if (!options->headless) {
+    std::string why;
+    window = DesktopWindow::open(options->viewWidth, options->viewHeight, false, why);
+    if (!window) {
+      logf("no window (%s): running headless", why.c_str());
+      runner.setHeadless();
+    }
+  }
+  if (!window && !options->record.empty()) logLine("--record records a window session: nothing is recorded");
+  std::unique_ptr<Application> app = makeApp(runner.options(), hooks);
   if (!app) {
     std::cerr << program << ": the application could not be created\n";
     return 1;
   }
   runner.setHooks(std::move(hooks));
-  return runner.run(*app, *commands);
+  if (!window) return runner.run(*app, *commands);
+  DesktopLoop loop(*window, runner, *app);
+  if (!options->record.empty() && !loop.record(options->record, error)) {
+    std::cerr << program << ": " << error << "\n";
+    return 2;
+  }
+  return loop.run(*commands);
 }
 
 }  // namespace eng

@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/host/host_callbacks.h"
 #include "engine/runner/options.h"
 #include "engine/runner/script.h"
 
@@ -19,6 +21,17 @@ struct RunnerHostHooks {
   std::function<bool(const std::string& method, const std::string& arg)> deliver;
   std::function<bool(const std::string& method, const std::string& arg)> deliverFromThread;
   std::function<void(const std::string& method, const std::string& text)> answer;
+
+  // Window runs, for a host that acts by itself (a desktop host); each may
+  // stay empty.
+  // The callbacks the host wants delivered by virtual time `now`.
+  std::function<std::vector<HostDelivery>(double now)> due;
+  // The callback a key of the host's own stands for ("F5"), if any.
+  std::function<std::optional<HostDelivery>(const std::string& key)> keyDelivery;
+  // Installs the observer told of every answer the host makes up itself, so
+  // that a recorded session can replay it.
+  using AnswerObserver = std::function<void(const std::string& method, const std::string& text)>;
+  std::function<void(AnswerObserver)> watchAnswers;
 };
 
 // Runs an application headless on the virtual clock and drives it from a
@@ -34,11 +47,22 @@ class Runner {
   // Launches app and plays the commands; returns the process exit code.
   int run(Application& app, const std::vector<ScriptCommand>& commands);
 
+  // The steps of run(), for a loop of its own (the window). launch() first
+  // sets the answers the script opens with, so that calls made during the
+  // launch get them too; it returns the number of commands it played.
+  bool launch(Application& app, const std::vector<ScriptCommand>& commands, size_t& played);
+  // Plays one command; `wait` runs its frames at once.
+  bool play(Application& app, const ScriptCommand& c);
+  // Ends the scene and closes the settings store and the trace.
+  void finish();
+
   const RunnerOptions& options() const { return options_; }
+  // A window run that found no display goes on headless.
+  void setHeadless() { options_.headless = true; }
+  const RunnerHostHooks& hooks() const { return hooks_; }
   void setHooks(RunnerHostHooks hooks) { hooks_ = std::move(hooks); }
 
  private:
-  bool play(Application& app, const ScriptCommand& c);
   struct ViewPoint {
     float x, y;
   };

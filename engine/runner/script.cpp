@@ -39,9 +39,27 @@ bool isSafeFileName(const std::string& name) {
          name.find('\\') == std::string::npos;
 }
 
-const char* const kKeys[] = {"back", "escape", "enter", "space", "backspace", "menu"};
+struct KeyName {
+  const char* name;
+  KeyCode code;
+};
+const KeyName kKeys[] = {{"back", KeyCode::Back},   {"escape", KeyCode::Escape},       {"enter", KeyCode::Enter},
+                         {"space", KeyCode::Space}, {"backspace", KeyCode::Backspace}, {"menu", KeyCode::Menu},
+                         {"letter", KeyCode::Letter}, {"other", KeyCode::Unknown}};
 
 }  // namespace
+
+KeyCode scriptKeyCode(const std::string& name) {
+  for (const KeyName& k : kKeys)
+    if (name == k.name) return k.code;
+  return KeyCode::Unknown;
+}
+
+const char* scriptKeyName(KeyCode key) {
+  for (const KeyName& k : kKeys)
+    if (key == k.code) return k.name;
+  return "other";
+}
 
 std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, std::string& error) {
   using Kind = ScriptCommand::Kind;
@@ -77,7 +95,7 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
     } else if (cmd == "key") {
       if (w.size() != 2) return fail("key wants a key name");
       bool known = false;
-      for (const char* k : kKeys) known = known || w[1] == k;
+      for (const KeyName& k : kKeys) known = known || w[1] == k.name;
       if (!known) return fail("unknown key");
       c.kind = Kind::Key;
       c.name = w[1];

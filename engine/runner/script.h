@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/event_dispatcher.h"
+
 namespace eng {
 
 // One line of a runner script.
@@ -16,6 +18,11 @@ struct ScriptCommand {
   std::string name;      // key name, host method, screenshot file
   std::string text;      // host argument, answer text
 };
+
+// The key a script's `key NAME` releases ("back", "enter", ..., "letter" for
+// any letter key, "other" for the rest), and the name a key is written under.
+KeyCode scriptKeyCode(const std::string& name);
+const char* scriptKeyName(KeyCode key);
 
 // Parses a whole script before anything runs. On error returns nullopt and
 // sets error to "line N: ..." naming the offending line.

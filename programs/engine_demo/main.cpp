@@ -1,5 +1,6 @@
-// A small engine-only scene for the headless runner: sprites drawn with
-// position, scale, rotation and opacity, a few actions and a touchable menu.
+// A small engine-only scene for the runner, headless or in a window: sprites
+// drawn with position, scale, rotation and opacity, a few actions, and a
+// marker that follows the touch.
 #include <SDL.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include "engine/actions/action.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
+#include "engine/input/event_dispatcher.h"
 #include "engine/platform/application.h"
 #include "engine/render/texture.h"
 #include "engine/runner/runner.h"
@@ -62,14 +64,40 @@ class DemoLayer : public Layer {
     addChild(hopper, 2);
     hopper->runAction(RepeatForever::create(Sequence::make(JumpBy::create(1.0f, {0, 0}, 40, 1), DelayTime::create(0.5f))));
     scheduleOnce([](float) { logLine("demo: one second"); }, 1.0f, "hello");
+
+    // A magenta marker, hidden until the first touch, then under the finger.
+    marker_ = Sprite::createWithTexture(blob(40, 40, 255, 0, 255));
+    marker_->setVisible(false);
+    addChild(marker_, 5);
+    TouchListener* touch = TouchListener::create();
+    touch->onTouchBegan = [this](Touch* t, Event*) {
+      place(t, "began");
+      return true;
+    };
+    touch->onTouchMoved = [this](Touch* t, Event*) { place(t, nullptr); };
+    touch->onTouchEnded = [this](Touch* t, Event*) { place(t, "ended"); };
+    addTouchListener(touch);
+    KeyboardListener* keys = KeyboardListener::create();
+    keys->onKeyReleased = [](KeyCode k, Event*) { logf("demo: key %d released", static_cast<int>(k)); };
+    addKeyboardListener(keys);
     return true;
   }
+
+ private:
+  void place(Touch* t, const char* phase) {
+    Vec2 p = t->getLocation();
+    marker_->setPosition(p.x, p.y);
+    marker_->setVisible(true);
+    if (phase) logf("demo: touch %s at %.0f %.0f", phase, p.x, p.y);
+  }
+  Sprite* marker_ = nullptr;
 };
 
 class DemoApp : public Application {
  public:
   bool applicationDidFinishLaunching() override {
     Director& d = Director::instance();
+    if (!d.hasView()) d.createView("engine demo");
     d.setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
     d.setAnimationInterval(1.0 / 60);
     Scene* scene = Scene::create();

@@ -173,6 +173,38 @@ TEST_F(SceneGraphTest, SpritesDrawWithPositionScaleRotationAndOpacity) {
   SDL_FreeSurface(shot);
 }
 
+TEST_F(SceneGraphTest, WindowSizedPicturesDrawAtAndAroundOneToOneAndMirrored) {
+  // Left half red, right half blue.
+  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Rect left{0, 0, 512, 768}, right{512, 0, 512, 768};
+  SDL_FillRect(pic, &left, SDL_MapRGBA(pic->format, 255, 0, 0, 255));
+  SDL_FillRect(pic, &right, SDL_MapRGBA(pic->format, 0, 0, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(pic, dir.file("halves.png").c_str()), 0);
+  SDL_FreeSurface(pic);
+  Sprite* s = Sprite::create("halves.png");
+  ASSERT_NE(s, nullptr);
+  s->setPosition(512, 384);
+  scene->addChild(s);
+  struct Case {
+    float sx, sy;
+    bool mirrored;
+  } cases[] = {{1, 1, false}, {0.999f, 0.999f, false}, {1.001f, 1.001f, false}, {0.88f, 0.91f, false},
+               {-1, 1, true},  {1, -1, false},           {2, 2, false}};
+  for (const Case& c : cases) {
+    s->setScale(c.sx, c.sy);
+    std::string path = dir.file("full.png");
+    ASSERT_TRUE(director().saveScreenshot(path)) << c.sx;
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    SDL_Color l = pixelAt(shot, 300, 384), r = pixelAt(shot, 724, 384);
+    EXPECT_EQ(l.r, c.mirrored ? 0 : 255) << c.sx << "," << c.sy;
+    EXPECT_EQ(r.b, c.mirrored ? 0 : 255) << c.sx << "," << c.sy;
+    SDL_FreeSurface(shot);
+  }
+}
+
 TEST_F(SceneGraphTest, RenderTextureSavesAPngWithAlphaIntoTheWritableFolder) {
   testing_support::writeSolidPng(dir.file("blue.png"), 8, 8, 0, 0, 255);
   Sprite* s = Sprite::create("blue.png");

@@ -33,13 +33,15 @@ assert evs[0] == "scene" and events[0]["name"] == "DemoLayer", events[0]
 assert all("t" in e for e in events)
 assert [e["t"] for e in events] == sorted(e["t"] for e in events), "time goes forward"
 log = [e for e in events if e["ev"] == "log" and e["text"] == "demo: one second"]
+taps = [e["text"] for e in events if e["ev"] == "log" and e["text"].startswith("demo: touch")]
+assert taps == ["demo: touch began at 400 500", "demo: touch ended at 400 500"], taps
 assert log and log[0]["t"] == 1.0, log
 tree = [e for e in events if e["ev"] == "tree"][0]
 assert tree["t"] == 1.25, tree["t"]
 layer = tree["root"]["children"][0]
 assert layer["kind"] == "DemoLayer"
 kinds = [c["kind"] for c in layer["children"]]
-assert kinds.count("Sprite") == 6, kinds
+assert kinds.count("Sprite") == 7, kinds
 shot = [e for e in events if e["ev"] == "screenshot"][0]
 assert shot["file"].endswith("shots/shot.png")
 # quit ends the run: nothing after the last wait's second

@@ -1,0 +1,42 @@
+#include "ScreenControls.h"
+
+#include "ScreenLayer.h"
+#include "demoClass.h"
+#include "engine/base/random.h"
+
+eng::MenuItemImage* ScreenControls::AddButton(eng::Node* parent, const std::string& picture,
+                                              std::function<void()> onPress, eng::Menu*& menu) {
+  eng::MenuItemImage* button =
+      eng::MenuItemImage::create(picture, picture, [onPress = std::move(onPress)](eng::MenuItemImage*) { onPress(); });
+  menu = eng::Menu::createWithItem(button);
+  menu->setPosition(0, 0);
+  parent->addChild(menu, kMenuZOrder);
+  return button;
+}
+
+eng::Sequence* ScreenControls::PressPulse(const eng::Node* node, std::vector<eng::IntervalAction*> then) {
+  const float sx = node->getScaleX(), sy = node->getScaleY();
+  std::vector<eng::IntervalAction*> steps = {eng::ScaleTo::create(0.2f, sx - 0.1f, sy - 0.1f),
+                                             eng::ScaleTo::create(0.2f, sx, sy)};
+  steps.insert(steps.end(), then.begin(), then.end());
+  return eng::Sequence::create(std::move(steps));
+}
+
+eng::RepeatForever* ScreenControls::HopForever(float delay) {
+  return eng::RepeatForever::create(
+      eng::Sequence::make(eng::DelayTime::create(delay), eng::JumpBy::create(2.0f, {0, 0}, 10.0f, 2)));
+}
+
+float ScreenControls::IdleDelay() { return 1.0f + 4.0f * eng::Random::instance().fraction(); }
+
+void ScreenControls::LanguageButtonPressed(ScreenLayer* screen, eng::MenuItemImage* button,
+                                           std::function<void(bool)> setButtons, std::function<void()> openPopup) {
+  screen->TouchOff();
+  setButtons(false);
+  screen->TapSound();
+  demoClass::ZELPromotion_HideMoreButton();
+  if (!button) return;
+  button->runAction(PressPulse(button, {eng::CallFunc::create(std::move(openPopup)),
+                                        eng::CallFunc::create([screen] { screen->TouchOn(); }),
+                                        eng::CallFunc::create([setButtons] { setButtons(true); })}));
+}

@@ -1,0 +1,532 @@
+// The window run on SDL's dummy video driver, driven by events pushed into
+// SDL's queue and a clock of the test's own: whole frames from real time with
+// a cap on stalls, the mouse as the touch, keys, background and foreground,
+// resizing, the statistics, a script on the window's frames, and a recorded
+// session that the headless runner replays to the same trace.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/desktop/desktop_loop.h"
+#include "engine/desktop/desktop_window.h"
+#include "engine/director/director.h"
+#include "engine/host/desktop_host_bridge.h"
+#include "engine/host/host_bridge.h"
+#include "engine/host/host_callbacks.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/platform/application.h"
+#include "engine/render/render_device.h"
+#include "engine/render/texture.h"
+#include "engine/runner/runner.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "tests/support/test_support.h"
+
+namespace eng {
+namespace {
+
+using testing_support::TempDir;
+using testing_support::TraceCapture;
+
+const char* const kHost = "org/example/probe/Host";
+const char* const kStringString = "(Ljava/lang/String;)Ljava/lang/String;";
+const char* const kVoidString = "(Ljava/lang/String;)V";
+
+// What the probe's handlers saw, for the tests to read.
+struct Seen {
+  std::vector<KeyCode> released;
+  std::vector<Vec2> touches;  // began points, engine coordinates
+  int moves = 0;
+};
+Seen seen;
+
+std::string liveCheck(const char* ids) {
+  return hostCallStaticString(hostBridge(), kHost, "live", kStringString, ids).value_or("?");
+}
+
+// A layer that answers input with sounds, host calls and a scene change.
+class ProbeLayer : public Layer {
+ public:
+  explicit ProbeLayer(const char* name) : name_(name) {}
+  const char* kind() const override { return name_; }
+  static Scene* scene(const char* name) {
+    Scene* s = Scene::create();
+    auto* l = new ProbeLayer(name);
+    l->init();
+    l->autorelease();
+    s->addChild(l);
+    return s;
+  }
+  bool init() override {
+    Layer::init();
+    Sprite* bg = Sprite::create(Files::instance().writablePath("bg.png"));
+    bg->setPosition(512, 384);
+    addChild(bg);
+    TouchListener* t = TouchListener::create();
+    t->onTouchBegan = [](Touch* touch, Event*) {
+      seen.touches.push_back(touch->getLocation());
+      Audio::instance().playEffect(testing_support::fixturePath("audio/blip_100ms.mp3"));
+      return true;
+    };
+    t->onTouchMoved = [](Touch* touch, Event*) {
+      ++seen.moves;
+      logf("moved %.1f %.1f", touch->getLocation().x, touch->getLocation().y);
+    };
+    t->onTouchEnded = [](Touch*, Event*) {
+      logf("live on touch: %s", liveCheck("a:b").c_str());
+      hostCallStaticVoid(hostBridge(), kHost, "share", kVoidString, "Image_Save.png");
+    };
+    addTouchListener(t);
+    KeyboardListener* k = KeyboardListener::create();
+    k->onKeyReleased = [](KeyCode code, Event*) {
+      seen.released.push_back(code);
+      if (code == KeyCode::Back) Director::instance().replaceScene(ProbeLayer::scene("SecondLayer"));
+    };
+    addKeyboardListener(k);
+    // Asked for inside a frame.
+    scheduleOnce([](float) { logf("live on timer: %s", liveCheck("b:c").c_str()); }, 0.5f, "live");
+    return true;
+  }
+
+ private:
+  const char* name_;
+};
+
+class ProbeApp : public Application {
+ public:
+  bool applicationDidFinishLaunching() override {
+    Director& d = Director::instance();
+    d.createView("Probe");
+    d.setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+    d.setAnimationInterval(1.0 / 60);
+    logf("live at launch: %s", liveCheck("a:b:c").c_str());
+    d.runWithScene(ProbeLayer::scene("ProbeLayer"));
+    return true;
+  }
+  void applicationDidEnterBackground() override {
+    logLine("background");
+    Director::instance().stopAnimation();
+  }
+  void applicationWillEnterForeground() override {
+    logLine("foreground");
+    Director::instance().startAnimation();
+  }
+};
+
+HostClassTable probeClasses() {
+  return {{kHost, {{"live", kStringString}, {"share", kVoidString}}}};
+}
+
+class DesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setLogToStderr(false);
+    seen = {};
+    Director::instance().reset();
+    Files::instance().setWritableDir(dir.file("data"));
+    testing_support::writeSolidPng(Files::instance().writablePath("bg.png"), 1024, 768, 40, 120, 200);
+    std::ofstream(dir.file("live.json")) << R"({"b": 0})";
+    // Never a window on the developer's display: pixels are read back.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string why;
+    window = DesktopWindow::open(512, 384, true, why);
+    ASSERT_TRUE(window) << why;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    HostCallbacks::instance().add("shareDone", [](const std::string&) {
+      logLine("share done");
+      Audio::instance().playEffect(testing_support::fixturePath("audio/blip_100ms.mp3"));
+    });
+    HostCallbacks::instance().add("scale", [](const std::string& arg) { logf("scale %s", arg.c_str()); });
+  }
+  void TearDown() override {
+    loop.reset();
+    runner.reset();
+    app.reset();
+    window.reset();
+    setHostBridge(nullptr);
+    desktopHost.reset();
+    scriptedHost.reset();
+    HostCallbacks::instance().remove("shareDone");
+    HostCallbacks::instance().remove("scale");
+    Director::instance().reset();
+    TextureCache::instance().removeAll();
+    AutoreleasePool::instance().drain();
+    setLogToStderr(true);
+  }
+
+  RunnerOptions options(bool headless) {
+    RunnerOptions o;
+    o.headless = headless;
+    o.viewWidth = 512;
+    o.viewHeight = 384;
+    o.dataDir = dir.file("data");
+    o.screenshotsDir = dir.path();
+    o.seed = 11;
+    return o;
+  }
+
+  // The window run of ProbeApp on the desktop host and the test's clock.
+  void startWindowRun(const std::vector<ScriptCommand>& script = {}, const std::string& record = "") {
+    DesktopHostSetup s;
+    s.classes = probeClasses();
+    s.liveCheckMethod = "live";
+    s.liveFile = dir.file("live.json");
+    s.shareMethod = "share";
+    s.shareDoneCallback = "shareDone";
+    s.keys = {{"F5", "scale", {"89"}}};
+    s.clock = [] { return Director::instance().time(); };
+    s.print = [](const std::string&) {};
+    desktopHost = std::make_unique<DesktopHostBridge>(std::move(s));
+    setHostBridge(desktopHost.get());
+    DesktopHostBridge* h = desktopHost.get();
+    RunnerHostHooks hooks;
+    hooks.deliver = [](const std::string& m, const std::string& a) { return HostCallbacks::instance().deliver(m, a); };
+    hooks.due = [h](double t) { return h->takeDue(t); };
+    hooks.keyDelivery = [h](const std::string& key) { return h->deliveryForKey(key); };
+    hooks.watchAnswers = [h](RunnerHostHooks::AnswerObserver o) { h->setAnswerObserver(std::move(o)); };
+    runner = std::make_unique<Runner>(options(false), hooks);
+    std::string error;
+    ASSERT_TRUE(runner->prepare(error)) << error;
+    app = std::make_unique<ProbeApp>();
+    loop = std::make_unique<DesktopLoop>(*window, *runner, *app, DesktopClock{[this] { return now; }, [this](double s) {
+                                                                                 now += s;
+                                                                               }});
+    if (!record.empty()) {
+      ASSERT_TRUE(loop->record(record, error)) << error;
+    }
+    ASSERT_TRUE(loop->launch(script));
+  }
+
+  // Real time passes, then one pass of the loop.
+  bool advance(double seconds) {
+    now += seconds;
+    return loop->step();
+  }
+
+  void push(SDL_Event e) {
+    e.common.timestamp = SDL_GetTicks();
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  void mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = window->id();
+      e.motion.x = x;
+      e.motion.y = y;
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.windowID = window->id();
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    push(e);
+  }
+  void key(SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = window->id();
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = k;
+    push(e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    push(e);
+  }
+  void windowEvent(Uint8 what, int a = 0, int b = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = window->id();
+    e.window.event = what;
+    e.window.data1 = a;
+    e.window.data2 = b;
+    push(e);
+  }
+  // The window's picture at a pixel.
+  SDL_Color pixel(int x, int y) {
+    Uint32 v = 0;
+    SDL_Rect r{x, y, 1, 1};
+    EXPECT_EQ(SDL_RenderReadPixels(window->device().renderer(), &r, SDL_PIXELFORMAT_RGBA32, &v, 4), 0)
+        << SDL_GetError();
+    const auto* b = reinterpret_cast<const Uint8*>(&v);
+    return {b[0], b[1], b[2], b[3]};
+  }
+
+  TempDir dir;
+  double now = 100;
+  std::unique_ptr<DesktopWindow> window;
+  std::unique_ptr<DesktopHostBridge> desktopHost;
+  std::unique_ptr<ScriptedHostBridge> scriptedHost;
+  std::unique_ptr<Runner> runner;
+  std::unique_ptr<ProbeApp> app;
+  std::unique_ptr<DesktopLoop> loop;
+};
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> scriptLines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') out.push_back(line);
+  return out;
+}
+
+TEST_F(DesktopTest, FramesFollowRealTimeInWholeFramesAndAStallIsCapped) {
+  startWindowRun();
+  Director& d = Director::instance();
+  EXPECT_EQ(window->title(), "Probe");
+  struct Pass {
+    double real;
+    uint64_t frames;  // frames run by the pass
+  };
+  // 1/60 s frames; leftovers carry over to the next pass.
+  const std::vector<Pass> passes = {
+      {0.005, 0}, {0.012, 1}, {1.0 / 60, 1}, {0.05, 3}, {2.0, 6}, {0.001, 0}, {1.0 / 60, 1},
+  };
+  for (const Pass& p : passes) {
+    uint64_t before = d.frameCount();
+    ASSERT_TRUE(advance(p.real));
+    EXPECT_EQ(d.frameCount() - before, p.frames) << "after " << p.real << " s";
+  }
+  EXPECT_NEAR(d.time(), 12 / 60.0, 1e-9);
+  // Each pass shows one picture, however many frames it ran.
+  EXPECT_EQ(loop->framesShown(), 5u);
+  EXPECT_GT(loop->untilNextFrame(), 0);
+  EXPECT_LE(loop->untilNextFrame(), 1 / 60.0 + 1e-9);
+}
+
+TEST_F(DesktopTest, TheMouseIsTheTouchWithOneMovePerFrame) {
+  startWindowRun();
+  advance(0.1);
+  mouse(SDL_MOUSEMOTION, 10, 10);  // not held: nothing
+  mouse(SDL_MOUSEBUTTONDOWN, 128, 96);
+  mouse(SDL_MOUSEMOTION, 130, 100);
+  mouse(SDL_MOUSEMOTION, 140, 110);
+  mouse(SDL_MOUSEMOTION, 256, 192);
+  advance(1 / 60.0);
+  EXPECT_EQ(seen.moves, 1);
+  mouse(SDL_MOUSEMOTION, 300, 200);
+  mouse(SDL_MOUSEBUTTONUP, 300, 200);  // the held move goes first
+  advance(1 / 60.0);
+  EXPECT_EQ(seen.moves, 2);
+  ASSERT_EQ(seen.touches.size(), 1u);
+  // A 512 x 384 view over the 1024 x 768 design.
+  EXPECT_FLOAT_EQ(seen.touches[0].x, 256);
+  EXPECT_FLOAT_EQ(seen.touches[0].y, 576);
+
+  // After a resize the same share of the window is the same design point.
+  SDL_SetWindowSize(window->window(), 800, 600);
+  windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600);
+  advance(1 / 60.0);
+  EXPECT_EQ(Director::instance().getFrameSize().width, 800);
+  mouse(SDL_MOUSEBUTTONDOWN, 200, 150);
+  mouse(SDL_MOUSEBUTTONUP, 200, 150);
+  advance(1 / 60.0);
+  ASSERT_EQ(seen.touches.size(), 2u);
+  EXPECT_FLOAT_EQ(seen.touches[1].x, 256);
+  EXPECT_FLOAT_EQ(seen.touches[1].y, 576);
+  // The design still fills the window: its far corner shows the background.
+  SDL_Color c = pixel(795, 595);
+  EXPECT_EQ(c.r, 40);
+  EXPECT_EQ(c.g, 120);
+  EXPECT_EQ(c.b, 200);
+}
+
+TEST_F(DesktopTest, ReleasedKeysReachTheAppExceptTheWindowsOwn) {
+  startWindowRun();
+  advance(0.1);
+  struct Case {
+    SDL_Keycode key;
+    KeyCode code;
+  };
+  const std::vector<Case> cases = {
+      {SDLK_ESCAPE, KeyCode::Back}, {SDLK_BACKSPACE, KeyCode::Back}, {SDLK_RETURN, KeyCode::Enter},
+      {SDLK_SPACE, KeyCode::Space}, {SDLK_q, KeyCode::Letter},       {SDLK_F9, KeyCode::Unknown},
+  };
+  for (const Case& c : cases) {
+    seen.released.clear();
+    key(c.key);
+    advance(1 / 60.0);
+    ASSERT_EQ(seen.released.size(), 1u) << SDL_GetKeyName(c.key);
+    EXPECT_EQ(seen.released[0], c.code) << SDL_GetKeyName(c.key);
+    advance(1.0);  // past the scene change of a back key
+  }
+
+  TraceCapture trace;
+  seen.released.clear();
+  key(SDLK_F2);
+  advance(1 / 60.0);
+  EXPECT_TRUE(loop->inBackground());
+  EXPECT_FALSE(Director::instance().isAnimating());
+  key(SDLK_F2);
+  advance(1 / 60.0);
+  EXPECT_FALSE(loop->inBackground());
+  key(SDLK_F5);
+  advance(1 / 60.0);
+  EXPECT_TRUE(seen.released.empty()) << "the window's own keys stay with the window";
+
+  // Focus loss and minimising together are one trip to the background.
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  advance(1 / 60.0);
+  EXPECT_TRUE(loop->inBackground());
+  windowEvent(SDL_WINDOWEVENT_RESTORED);
+  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  advance(1 / 60.0);
+  EXPECT_FALSE(loop->inBackground());
+  std::vector<std::string> logs;
+  for (const auto& e : trace.named("log")) logs.push_back(e["text"]);
+  EXPECT_EQ(logs, (std::vector<std::string>{"background", "foreground", "scale 89", "background", "foreground"}));
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  EXPECT_FALSE(advance(1 / 60.0));
+}
+
+TEST_F(DesktopTest, StatisticsShowInTheCornerOnlyWhenOn) {
+  startWindowRun();
+  advance(0.1);
+  SDL_Color off = pixel(2, 2);
+  EXPECT_EQ(off.b, 200);
+  key(SDLK_F3);
+  for (int i = 0; i < 10; ++i) advance(1 / 60.0);
+  EXPECT_TRUE(Director::instance().isDisplayStats());
+  SDL_Color on = pixel(2, 2);
+  EXPECT_LT(on.b, 100) << "the statistics' dark box";
+  EXPECT_NEAR(loop->stats().frameRate(), 60, 1);
+  SDL_Color away = pixel(300, 300);
+  EXPECT_EQ(away.b, 200);
+  key(SDLK_F3);
+  advance(1 / 60.0);
+  EXPECT_EQ(pixel(2, 2).b, 200);
+}
+
+TEST_F(DesktopTest, AScriptPlaysOnTheWindowsFramesAndItsEndEndsTheRun) {
+  std::string error;
+  auto script = parseScript("wait 0.5\ntap 512 384\nwait 0.25\n", error);
+  ASSERT_TRUE(script) << error;
+  startWindowRun(*script);
+  while (loop->step()) {
+    double s = loop->untilNextFrame();
+    if (s > 0) now += s;
+  }
+  EXPECT_EQ(Director::instance().frameCount(), 45u);
+  ASSERT_EQ(seen.touches.size(), 1u);
+  EXPECT_FLOAT_EQ(seen.touches[0].x, 512);
+  EXPECT_FLOAT_EQ(seen.touches[0].y, 384);
+}
+
+TEST_F(DesktopTest, ARecordedSessionReplaysHeadlessToTheSameTrace) {
+  const std::string record = dir.file("session.txt");
+  std::vector<nlohmann::json> live;
+  {
+    TraceCapture trace;
+    startWindowRun({}, record);
+    advance(0.3);
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    advance(0.013);
+    mouse(SDL_MOUSEMOTION, 120, 110);
+    mouse(SDL_MOUSEMOTION, 160, 130);
+    advance(0.021);
+    mouse(SDL_MOUSEBUTTONUP, 161, 131);
+    advance(0.004);
+    advance(0.4);
+    advance(3.0);  // a stall
+    key(SDLK_F5);
+    advance(0.02);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    advance(0.25);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    advance(0.017);
+    key(SDLK_a);
+    key(SDLK_ESCAPE);
+    for (int i = 0; i < 90; ++i) advance(0.0171);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(advance(0.01));
+    loop->finish();
+    live = trace.events();
+  }
+  loop.reset();
+  app.reset();
+  runner.reset();
+  setHostBridge(nullptr);
+  desktopHost.reset();
+  TextureCache::instance().removeAll();
+
+  const std::string text = readText(record);
+  const std::vector<std::string> lines = scriptLines(text);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "answer live 1:0:1") << "the launch's answer opens the script";
+  for (const char* expected : {"down 200 568", "move 320 508", "up 322 506", "host shareDone", "host scale 89",
+                               "background", "foreground", "key letter", "key back", "answer live 1:0",
+                               "answer live 0:1"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << " in\n" << text;
+  }
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("move", 0) == 0; }),
+            1);
+
+  std::string error;
+  auto commands = parseScript(text, error);
+  ASSERT_TRUE(commands) << error;
+  std::vector<nlohmann::json> replayed;
+  {
+    TraceCapture trace;
+    scriptedHost = std::make_unique<ScriptedHostBridge>(probeClasses());
+    setHostBridge(scriptedHost.get());
+    ScriptedHostBridge* h = scriptedHost.get();
+    RunnerHostHooks hooks;
+    hooks.deliver = [](const std::string& m, const std::string& a) { return HostCallbacks::instance().deliver(m, a); };
+    hooks.answer = [h](const std::string& m, const std::string& t) { h->setAnswer(m, t); };
+    runner = std::make_unique<Runner>(options(true), hooks);
+    ASSERT_TRUE(runner->prepare(error)) << error;
+    app = std::make_unique<ProbeApp>();
+    ASSERT_EQ(runner->run(*app, *commands), 0);
+    replayed = trace.events();
+  }
+
+  auto kinds = [](const std::vector<nlohmann::json>& events, const std::string& ev) {
+    int n = 0;
+    for (const auto& e : events) n += e["ev"] == ev;
+    return n;
+  };
+  EXPECT_EQ(kinds(live, "scene"), 2);
+  EXPECT_EQ(kinds(live, "sound.play"), 2);
+  EXPECT_EQ(kinds(live, "host.call"), 4);
+  // Effect ids go on counting within one process: compare them from the first.
+  for (auto* events : {&live, &replayed}) {
+    int first = -1;
+    for (auto& e : *events) {
+      if (e["ev"] != "sound.play") continue;
+      if (first < 0) first = e["id"];
+      e["id"] = e["id"].get<int>() - first;
+    }
+  }
+  // The whole trace, times included, event for event.
+  ASSERT_EQ(live.size(), replayed.size());
+  for (size_t i = 0; i < live.size(); ++i) EXPECT_EQ(live[i], replayed[i]) << "event " << i;
+}
+
+}  // namespace
+}  // namespace eng
