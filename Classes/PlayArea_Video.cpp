@@ -15,7 +15,6 @@
 #include "PressBounce.h"
 #include "SoundAction.h"
 #include "TagChange.h"
-#include "TiledSprite.h"
 #include "demoClass.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio.h"
@@ -115,7 +114,10 @@ void SetFromSetupPose(eng::SkeletonNode* skeleton, const std::string& name) {
 }
 
 // A picture, or an empty sprite when it cannot be loaded (the cache logs it).
-eng::Sprite* MakeSprite(const std::string& file) { return TiledSprite::create(file); }
+eng::Sprite* MakeSprite(const std::string& file) {
+  eng::Sprite* sprite = eng::Sprite::create(file);
+  return sprite ? sprite : eng::Sprite::createWithTexture(nullptr);
+}
 
 eng::MenuItemImage* MakeButton(const std::string& file, eng::MenuItemImage::Callback callback) {
   eng::MenuItemImage* item = eng::MenuItemImage::create(file, file, callback);

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,6 @@ class Picture {
     const uint8_t* p = row + px * 4;
     return {p[0], p[1], p[2], p[3]};
   }
-  SDL_Color centre() const { return at(surface_->w / 2.0f, surface_->h / 2.0f); }
 
  private:
   SDL_Surface* surface_ = nullptr;
@@ -267,14 +268,24 @@ TEST_F(PlayAreaSettingsTest, AShareInVideoModeShowsTheAnimalsStillInTheVideosPla
   openPanel();
   tap(screen->Video_Button);
   runUntil(2.5);
+  // The bundled assets, but with a magenta still, which no video frame can pass for.
+  const std::string assets = dir.file("assets");
+  eng::makeDirs(assets);
+  for (const auto& entry : std::filesystem::directory_iterator(testing_support::sourcePath("assets")))
+    std::filesystem::create_symlink(entry.path(), assets + "/" + entry.path().filename().string());
+  std::filesystem::remove(assets + "/Bird_ScreenShot_7.png");
+  testing_support::writeSolidPng(assets + "/Bird_ScreenShot_7.png", 440, 332, 255, 0, 255);
+  eng::Files::instance().setAssetsDir(assets);
   TraceCapture trace;
   tap(screen->Setting_Share);
   EXPECT_FALSE(screen->Video_Still->isVisible());
   Picture saved(savedPicture());
-  Picture still(testing_support::sourcePath("assets/Bird_ScreenShot_7.png"));
   ASSERT_TRUE(saved.ok());
-  ASSERT_TRUE(still.ok());
-  EXPECT_LT(distance(saved.at(512, 466), still.centre()), 24);
+  // The still lies centred on the frame, at the frame's scale (0.98, 1.3): 431 x 432.
+  for (eng::Vec2 p : {eng::Vec2{512, 466}, eng::Vec2{310, 260}, eng::Vec2{714, 672}})
+    EXPECT_LT(distance(saved.at(p.x, p.y), {255, 0, 255, 255}), 8) << p.x << "," << p.y;
+  for (eng::Vec2 p : {eng::Vec2{512, 700}, eng::Vec2{270, 466}})
+    EXPECT_GT(distance(saved.at(p.x, p.y), {255, 0, 255, 255}), 100) << p.x << "," << p.y;
   EXPECT_EQ(screen->Video_Still->fileName(), "Bird_ScreenShot_7.png");
   runUntil(2.65);
   std::vector<std::string> ops;

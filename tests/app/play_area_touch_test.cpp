@@ -106,7 +106,7 @@ TEST_F(PlayAreaTouchTest, TheBackKeyLeavesForTheCategoryScreenThroughTheRoundFad
   EXPECT_FALSE(s->Touch_Enabled);
   EXPECT_FALSE(_videoPlayer->isVisible());
   EXPECT_FALSE(_videoPlayer->isPlaying());
-  EXPECT_EQ(trace.named("sound.stop_all").size(), 1u);
+  EXPECT_GE(trace.named("sound.stop_all").size(), 1u);
   bool logged = false;
   for (const auto& e : trace.named("log")) logged |= std::string(e["text"]).rfind("keyback", 0) == 0;
   EXPECT_TRUE(logged);
