@@ -13,6 +13,7 @@
 #include "MultiLanguage.h"
 #include "Other_Games.h"
 #include "PressBounce.h"
+#include "ScreenControls.h"
 #include "SoundAction.h"
 #include "TagChange.h"
 #include "demoClass.h"
@@ -117,16 +118,6 @@ void SetFromSetupPose(eng::SkeletonNode* skeleton, const std::string& name) {
 eng::Sprite* MakeSprite(const std::string& file) {
   eng::Sprite* sprite = eng::Sprite::create(file);
   return sprite ? sprite : eng::Sprite::createWithTexture(nullptr);
-}
-
-eng::MenuItemImage* MakeButton(const std::string& file, eng::MenuItemImage::Callback callback) {
-  eng::MenuItemImage* item = eng::MenuItemImage::create(file, file, callback);
-  if (!item) {
-    item = new eng::MenuItemImage();
-    item->autorelease();
-    item->setCallback(std::move(callback));
-  }
-  return item;
 }
 
 eng::SkeletonNode* MakeSkeleton(const std::string& base, float scale) {
@@ -482,33 +473,36 @@ void PlayArea_Video::Name_Tap() {
 void PlayArea_Video::Create_Buttons() {
   const float sx = DesignScaleX(), sy = DesignScaleY();
   const float inset = 1.5f * static_cast<float>(I5_Width);
-  auto button = [&](const char* file, eng::MenuItemImage::Callback callback, eng::Vec2 position,
-                    eng::Menu** menu) {
-    eng::MenuItemImage* item = MakeButton(file, std::move(callback));
+  auto button = [&](const char* file, std::function<void()> onPress, eng::Vec2 position, eng::Menu** menu) {
+    eng::MenuItemImage* item = ScreenControls::AddButton(this, file, onPress, *menu);
+    if (!item) {
+      // Without its picture the button is an empty item, so the screen keeps one.
+      item = new eng::MenuItemImage();
+      item->autorelease();
+      item->setCallback([onPress](eng::MenuItemImage*) { onPress(); });
+      (*menu)->addChild(item);
+    }
     item->setPosition(position);
     item->setScale(0.85f * sx, sy);
-    *menu = eng::Menu::createWithItem(item);
-    (*menu)->setPosition(0, 0);
-    addChild(*menu, 20);
     return item;
   };
-  Next_Button = button("setting_bird_next.png", [this](eng::MenuItemImage*) { Next_Action(); },
+  Next_Button = button("setting_bird_next.png", [this] { Next_Action(); },
                        {873 * sx - inset, 571 * sy}, &Next_Menu);
   Next_Button->setTag(1);
   Next_Button->setOpacity(NextPrevCounter == Animal_Count - 1 ? 0 : 255);
-  Prev_Button = button("setting_bird_pre.png", [this](eng::MenuItemImage*) { Prev_Action(); },
+  Prev_Button = button("setting_bird_pre.png", [this] { Prev_Action(); },
                        {147 * sx + inset, 571 * sy}, &Prev_Menu);
   Prev_Button->setTag(1);
   Prev_Button->setOpacity(NextPrevCounter == 0 ? 0 : 255);
-  Video_Button = button("setting_bird_video.png", [this](eng::MenuItemImage*) { Video_Action(); },
+  Video_Button = button("setting_bird_video.png", [this] { Video_Action(); },
                         {147 * sx + inset, 455 * sy}, &Video_Menu);
   Video_Button->setOpacity(255);
   Video_Menu->setEnabled(true);
-  Cartoon_Button = button("setting_bird_cartoon.png", [this](eng::MenuItemImage*) { Cartoon_Action(); },
+  Cartoon_Button = button("setting_bird_cartoon.png", [this] { Cartoon_Action(); },
                           {873 * sx - inset, 455 * sy}, &Cartoon_Menu);
   Cartoon_Button->setOpacity(150);
   Cartoon_Menu->setEnabled(false);
-  RealSound_Button = button("setting_bird_soundon.png", [this](eng::MenuItemImage*) { Real_Sound_Action(); },
+  RealSound_Button = button("setting_bird_soundon.png", [this] { Real_Sound_Action(); },
                             {512 * sx, 198 * sy}, &RealSound_Menu);
   RealSound_Button->setOpacity(255);
   RealSound_Menu->setEnabled(true);
