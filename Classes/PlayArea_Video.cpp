@@ -56,6 +56,8 @@ constexpr int kDonkeyIndex = 2;
 constexpr eng::Vec2 kVideoParking{10000000.0f, 100000000.0f};
 constexpr eng::Vec2 kHintParking{1000000.0f, 1000000.0f};
 constexpr int kEnglish = kEnglishLanguageID;
+// The frame's z-order: added after the frame, the video lies over its inside.
+constexpr int kVideoZOrder = 2;
 
 const eng::Color4B kBlack{0, 0, 0, 255};
 const eng::Color4B kWhite{255, 255, 255, 255};
@@ -202,7 +204,9 @@ bool PlayArea_Video::init() {
   _videoPlayer->setContentSize({430 * sx, 430 * sy});
   _videoPlayer->setKeepAspectRatioEnabled(false);
   _videoPlayer->layoutFor({1024 * sx, 768 * sy});
-  addChild(_videoPlayer, 0);
+  // On the phone the widget is a native view over the game's picture; here it
+  // is a node, so it goes over the board and inside the frame.
+  addChild(_videoPlayer, kVideoZOrder);
   _videoPlayer->setFullScreenEnabled(false);
 
   Set_Animation_Name();
@@ -890,7 +894,12 @@ void PlayArea_Video::Share_Tap() {
       Video_Still->setTexture(Format("Bird_ScreenShot_%d.png", NextPrevCounter + 1));
       Video_Still->setVisible(true);
     }
+    // Like the phone's native view, the video itself is not captured: the
+    // still stands in its place. (Node's own flag: the widget stays shown.)
+    const bool videoShown = _videoPlayer && _videoPlayer->isVisible();
+    if (videoShown) _videoPlayer->eng::Node::setVisible(false);
     picture->visit(this);
+    if (videoShown) _videoPlayer->eng::Node::setVisible(true);
     Video_Still->setVisible(false);
     picture->end();
     picture->saveToFile("Image_Save.png");
