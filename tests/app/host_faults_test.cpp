@@ -111,8 +111,11 @@ TEST_F(HostFaultTest, CallbacksFromHostThreadsDuringAPlayThroughAllLandOnTheMain
     }
   };
   std::vector<std::string> scenes;
-  // The splash, the title screen, the play button, two icons of the category
-  // screen, its language popup opened and closed, home, then the back key.
+  // The splash and the title screen; play; two icons of the category screen
+  // and its language popup; next, into the play area: the hint, the next
+  // animal, video mode and back, the settings panel and a share (the host's
+  // share callbacks keep coming); back to the category screen, home, and the
+  // back key on the title screen.
   play(3.5);
   scenes.push_back(runningSceneName());
   tap({505, 130});
@@ -126,6 +129,24 @@ TEST_F(HostFaultTest, CallbacksFromHostThreadsDuringAPlayThroughAllLandOnTheMain
   play(0.6);
   releaseKey();
   play(1.0);
+  tap({969, 373});
+  play(2.0);
+  scenes.push_back(runningSceneName());
+  tap({789, 632});
+  play(7.0);
+  tap({807, 571});
+  play(3.0);
+  tap({213, 455});
+  play(1.0);
+  tap({807, 455});
+  play(1.0);
+  tap({60, 720});
+  play(0.6);
+  tap({240, 720});
+  play(1.5);
+  releaseKey();
+  play(2.5);
+  scenes.push_back(runningSceneName());
   tap({50, 700});
   play(2.5);
   scenes.push_back(runningSceneName());
@@ -134,7 +155,12 @@ TEST_F(HostFaultTest, CallbacksFromHostThreadsDuringAPlayThroughAllLandOnTheMain
   host.stop();
   director().stepFrames(1);  // hands over what is still queued
 
-  EXPECT_EQ(scenes, (std::vector<std::string>{"MainScreen_Bird", "Other_Games", "MainScreen_Bird"}));
+  EXPECT_EQ(scenes, (std::vector<std::string>{"MainScreen_Bird", "Other_Games", "PlayArea_Video", "Other_Games",
+                                              "MainScreen_Bird"}));
+  EXPECT_EQ(this->host->calls().back().method, "getInstance");
+  bool shared = false;
+  for (const auto& c : this->host->calls()) shared |= c.method == "SaveImageAndroidJNI";
+  EXPECT_TRUE(shared);
   const std::vector<std::string> log = logLines(trace);
   size_t scales = 0;
   for (const std::string& line : log) scales += line.size() > 11 && line.compare(line.size() - 11, 11, " View Scale") == 0;
