@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/mp3_check.h"
+#include "engine/base/files.h"
 #include "engine/base/log.h"
 
 namespace eng {
@@ -16,6 +18,16 @@ constexpr int kInitialChannels = 16;
 bool gMixerOpen = false;
 
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// A sound file that is damaged but still plays (an MP3 cut short) gets a line
+// of its own; SDL_mixer plays what there is without a word.
+void reportDamage(const std::string& path) {
+  if (path.size() < 4 || SDL_strcasecmp(path.c_str() + path.size() - 4, ".mp3") != 0) return;
+  const auto bytes = readFileBytes(path);
+  if (!bytes) return;
+  const std::string damage = mp3Damage(bytes->data(), bytes->size());
+  if (!damage.empty()) logf("audio: \"%s\": %s", path.c_str(), damage.c_str());
+}
 
 }  // namespace
 
@@ -81,6 +93,7 @@ void MixerAudioDevice::playMusic(const std::string& path, bool loop) {
       return;
     }
     musicPath_ = path;
+    reportDamage(path);
   }
   if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) logf("audio: cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
 }
@@ -104,6 +117,7 @@ Mix_Chunk* MixerAudioDevice::chunkFor(const std::string& path) {
     logf("audio: cannot load effect \"%s\": %s", path.c_str(), Mix_GetError());
     return nullptr;
   }
+  reportDamage(path);
   chunks_.emplace(path, chunk);
   return chunk;
 }

@@ -540,7 +540,11 @@ std::shared_ptr<SkeletonData> loadSkeletonData(const std::string& jsonName, cons
     return failed(jsonName);
   }
   std::shared_ptr<SkeletonData> data = SkeletonData::parse(*json, std::move(atlas), scale, &why);
-  if (!data) return failed(jsonName);
+  if (!data) {
+    // Read against the atlas: a region the file names may be what the atlas lost.
+    logf("skeleton \"%s\" (atlas \"%s\"): %s", jsonName.c_str(), atlasName.c_str(), why.c_str());
+    return nullptr;
+  }
   return data;
 }
 

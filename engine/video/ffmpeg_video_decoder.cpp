@@ -1,5 +1,7 @@
 #include "engine/video/ffmpeg_video_decoder.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -50,6 +52,17 @@ bool FfmpegVideoDecoder::open(const std::string& path) {
   stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
   if (stream_ < 0 || !decoder) return fail(path, "no video stream", 1);
   AVStream* stream = format_->streams[stream_];
+  // A file cut short still plays up to the cut, but its index points past its
+  // end; say so, since nothing else will.
+  const int64_t size = format_->pb ? avio_size(format_->pb) : -1;
+  int64_t indexed = 0;
+  for (int i = 0, n = avformat_index_get_entries_count(stream); i < n; ++i) {
+    if (const AVIndexEntry* e = avformat_index_get_entry(stream, i)) indexed = std::max(indexed, e->pos + e->size);
+  }
+  if (size > 0 && indexed > size) {
+    logf("video: \"%s\" is cut short (%lld of %lld bytes)", path.c_str(), static_cast<long long>(size),
+         static_cast<long long>(indexed));
+  }
   codec_ = avcodec_alloc_context3(decoder);
   if (!codec_) return fail(path, "out of memory", 1);
   if ((err = avcodec_parameters_to_context(codec_, stream->codecpar)) < 0)

@@ -429,6 +429,18 @@ TEST_F(SkeletonTest, MalformedFilesGiveNoNodeAndOneLogLine) {
     const std::string text = logs[0]["text"];
     EXPECT_NE(text.find(c.atlas.empty() ? "bad.json" : "bad.atlas"), std::string::npos) << text;
   }
+  {
+    // An atlas cut short loses its last regions: the line names it beside the
+    // skeleton file that wanted them.
+    std::ifstream in(dir.file("tiny.atlas"));
+    const std::string atlas((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    write("cut.atlas", atlas.substr(0, atlas.find("hat_stripped")));
+    testing_support::TraceCapture trace;
+    EXPECT_EQ(SkeletonNode::create("tiny.json", "cut.atlas"), nullptr);
+    ASSERT_EQ(trace.named("log").size(), 1u);
+    EXPECT_EQ(trace.named("log")[0]["text"].get<std::string>().rfind("skeleton \"tiny.json\" (atlas \"cut.atlas\"): ", 0),
+              0u);
+  }
   testing_support::TraceCapture trace;
   EXPECT_EQ(SkeletonNode::create("absent.json", goodAtlas), nullptr);
   EXPECT_EQ(SkeletonNode::create("tiny.json", "absent.atlas"), nullptr);

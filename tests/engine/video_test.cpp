@@ -20,9 +20,9 @@ namespace {
 bool haveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
 
 // Encodes a lavfi source graph into an H.264 mp4.
-bool makeVideo(const std::string& path, const std::string& graph) {
+bool makeVideo(const std::string& path, const std::string& graph, const std::string& options = "") {
   const std::string cmd = "ffmpeg -nostdin -loglevel error -y -f lavfi -i \"" + graph +
-                          "\" -pix_fmt yuv420p \"" + path + "\"";
+                          "\" -pix_fmt yuv420p " + options + " \"" + path + "\"";
   return std::system(cmd.c_str()) == 0 && std::filesystem::exists(path);
 }
 
@@ -170,6 +170,28 @@ TEST_F(VideoTest, UnusableFilesDoNotOpen) {
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0]["text"].get<std::string>().find(path), std::string::npos);
   }
+}
+
+TEST_F(VideoTest, AFileCutShortPlaysUpToTheCutAndIsNamedInTheLog) {
+  if (!haveFfmpeg()) GTEST_SKIP() << "no ffmpeg command";
+  // With its index in front, as the app's videos are, half a file still opens.
+  const std::string whole = dir.file("whole.mp4");
+  ASSERT_TRUE(makeVideo(whole, "testsrc=size=64x48:rate=10:duration=4", "-g 10 -movflags +faststart"));
+  const auto bytes = *readFileBytes(whole);
+  const std::string cut = dir.file("cut.mp4");
+  std::ofstream(cut, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() * 6 / 10));
+  testing_support::TraceCapture trace;
+  FfmpegVideoDecoder decoder;
+  ASSERT_TRUE(decoder.open(cut));
+  EXPECT_NE(decoder.frameAt(1.0), nullptr);
+  auto logs = trace.named("log");
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0]["text"].get<std::string>().rfind("video: \"" + cut + "\" is cut short (", 0), 0u) << logs[0]["text"];
+
+  testing_support::TraceCapture quiet;
+  ASSERT_TRUE(decoder.open(whole));
+  EXPECT_TRUE(quiet.named("log").empty());
 }
 
 SDL_Color pixelAt(SDL_Surface* s, int x, int y) {
