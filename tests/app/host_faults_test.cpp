@@ -3,6 +3,7 @@
 // check that are empty, huge or not text at all.
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -178,6 +179,9 @@ TEST_F(HostFaultTest, CallbacksFromHostThreadsDuringAPlayThroughAllLandOnTheMain
   EXPECT_GT(host.sent(4), 0);
   EXPECT_TRUE(IsShareDone);
   EXPECT_EQ(ScalePixels, 100.0f);
+
+  std::printf("%d callbacks from %zu host threads over %.1f s of play\n",
+              host.sent(0) + host.sent(1) + host.sent(2) + host.sent(3) + host.sent(4), size_t{5}, director().time());
 
   // One more from a host thread decides the stored flag.
   eng::HostCallbacks::instance().deliverFromNewThread("isAdColonyAdAvailable");
