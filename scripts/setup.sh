@@ -10,6 +10,7 @@ packages=(
   libfontconfig-dev zlib1g-dev nlohmann-json3-dev libpugixml-dev libgtest-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   ffmpeg
+  openjdk-17-jdk-headless
 )
 if [ "${MIRABELT_SETUP_EXTRA:-}" != "" ]; then
   read -r -a extra <<<"$MIRABELT_SETUP_EXTRA"
