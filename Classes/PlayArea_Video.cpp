@@ -12,7 +12,6 @@
 #include "GoogleAnalytics.h"
 #include "MultiLanguage.h"
 #include "Other_Games.h"
-#include "PressBounce.h"
 #include "ScreenControls.h"
 #include "SoundAction.h"
 #include "TagChange.h"
@@ -545,7 +544,7 @@ void PlayArea_Video::Show_Mode_Buttons(bool video) {
 void PlayArea_Video::Press_Mode_Button(eng::MenuItemImage* button, float half) {
   button->stopAllActions();
   button->setScale(0.85f * DesignScaleX(), DesignScaleY());
-  button->runAction(PressBounce(button, half));
+  button->runAction(ScreenControls::PressPulse(button, half));
 }
 
 void PlayArea_Video::Next_Action() {
@@ -597,11 +596,11 @@ void PlayArea_Video::Turn_Page(bool forward) {
   const bool atTheEnd = forward ? NextPrevCounter == Animal_Count - 1 : NextPrevCounter == 0;
   if (atTheEnd) {
     pressed->setOpacity(0);
-    pressed->runAction(eng::Sequence::make(PressBounce(pressed, 0.3f), eng::DelayTime::create(0.3f)));
+    pressed->runAction(eng::Sequence::make(ScreenControls::PressPulse(pressed, 0.3f), eng::DelayTime::create(0.3f)));
   } else {
     pressed->setOpacity(254);
     pressed->runAction(
-        eng::Sequence::make(PressBounce(pressed, 0.3f), eng::DelayTime::create(0.3f), eng::FadeIn::create(0.1f)));
+        eng::Sequence::make(ScreenControls::PressPulse(pressed, 0.3f), eng::DelayTime::create(0.3f), eng::FadeIn::create(0.1f)));
   }
   ParkVideoPlayer();
   if (forward) Hide_Video_Frame();
@@ -673,7 +672,7 @@ void PlayArea_Video::Real_Sound_Action() {
   if (!RunsNoAction(Video_Button)) return;
   RealSound_Button->setOpacity(150);
   RealSound_Menu->setEnabled(false);
-  RealSound_Button->runAction(PressBounce(RealSound_Button, 0.2f));
+  RealSound_Button->runAction(ScreenControls::PressPulse(RealSound_Button, 0.2f));
   unschedule("reset_Orgnl_Vocal");
   RunOnce("reset_Orgnl_Vocal", 2.0f, &PlayArea_Video::reset_Orgnl_Vocal);
   eng::Audio::instance().playEffect(Format("Bird_sfx_%d.mp3", NextPrevCounter + 1), false, 1.0f, 0.0f, 1.0f);
@@ -733,7 +732,7 @@ void PlayArea_Video::Gear_Tap() {
     Setting_Open = false;
     CloseSetting();
   }
-  Setting_Gear->runAction(PressBounce(Setting_Gear, 0.2f));
+  Setting_Gear->runAction(ScreenControls::PressPulse(Setting_Gear, 0.2f));
 }
 
 void PlayArea_Video::Home_Tap() {
@@ -743,7 +742,7 @@ void PlayArea_Video::Home_Tap() {
   eng::Audio::instance().stopAllEffects();
   TapSound();
   Setting_Home->runAction(
-      eng::Sequence::make(PressBounce(Setting_Home, 0.2f), eng::CallFunc::create([this] { Navigate_To_MainScreen(); })));
+      eng::Sequence::make(ScreenControls::PressPulse(Setting_Home, 0.2f), eng::CallFunc::create([this] { Navigate_To_MainScreen(); })));
 }
 
 void PlayArea_Video::Navigate_To_MainScreen() {
@@ -752,7 +751,7 @@ void PlayArea_Video::Navigate_To_MainScreen() {
 }
 
 void PlayArea_Video::Voice_Tap() {
-  Setting_Voice->runAction(PressBounce(Setting_Voice, 0.2f));
+  Setting_Voice->runAction(ScreenControls::PressPulse(Setting_Voice, 0.2f));
   if (effects == 1) {
     TapSound();
     Setting_Voice->setTexture("setting_bird_micof.png");
@@ -769,7 +768,7 @@ void PlayArea_Video::Voice_Tap() {
 void PlayArea_Video::Hint_Tap() {
   TapSound();
   Setting_Hint->runAction(
-      eng::Sequence::make(PressBounce(Setting_Hint, 0.2f), eng::CallFunc::create([this] { Show_Hint(); })));
+      eng::Sequence::make(ScreenControls::PressPulse(Setting_Hint, 0.2f), eng::CallFunc::create([this] { Show_Hint(); })));
   Hint_Open = true;
   Disable_All_Button();
 }
@@ -827,7 +826,7 @@ void PlayArea_Video::Hint_Close_Tap() {
   TapSound();
   Hint_Close->stopAllActions();
   Hint_Close->runAction(
-      eng::Sequence::make(PressBounce(Hint_Close, 0.2f), eng::CallFunc::create([this] { Hide_Hint(); })));
+      eng::Sequence::make(ScreenControls::PressPulse(Hint_Close, 0.2f), eng::CallFunc::create([this] { Hide_Hint(); })));
 }
 
 void PlayArea_Video::Hide_Hint() {
@@ -881,7 +880,7 @@ void PlayArea_Video::Share_Tap() {
   TouchOff();
   Disable_All_Button();
   TapSound();
-  Setting_Share->runAction(PressBounce(Setting_Share, 0.2f));
+  Setting_Share->runAction(ScreenControls::PressPulse(Setting_Share, 0.2f));
   ShowPanelAndButtons(false, false);
   eng::TextureCache::instance().removeAll();
 

@@ -15,9 +15,13 @@ eng::MenuItemImage* ScreenControls::AddButton(eng::Node* parent, const std::stri
 }
 
 eng::Sequence* ScreenControls::PressPulse(const eng::Node* node, std::vector<eng::IntervalAction*> then) {
+  return PressPulse(node, 0.2f, std::move(then));
+}
+
+eng::Sequence* ScreenControls::PressPulse(const eng::Node* node, float half, std::vector<eng::IntervalAction*> then) {
   const float sx = node->getScaleX(), sy = node->getScaleY();
-  std::vector<eng::IntervalAction*> steps = {eng::ScaleTo::create(0.2f, sx - 0.1f, sy - 0.1f),
-                                             eng::ScaleTo::create(0.2f, sx, sy)};
+  std::vector<eng::IntervalAction*> steps = {eng::ScaleTo::create(half, sx - 0.1f, sy - 0.1f),
+                                             eng::ScaleTo::create(half, sx, sy)};
   steps.insert(steps.end(), then.begin(), then.end());
   return eng::Sequence::create(std::move(steps));
 }

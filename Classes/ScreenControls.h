@@ -26,6 +26,8 @@ class ScreenControls {
   // Shrinks `node` by 0.1 on both axes from its present scale over 0.2 s and
   // returns over 0.2 s, then runs `then` in order.
   static eng::Sequence* PressPulse(const eng::Node* node, std::vector<eng::IntervalAction*> then = {});
+  // The same with `half` seconds each way (the play area's page buttons take 0.3 s).
+  static eng::Sequence* PressPulse(const eng::Node* node, float half, std::vector<eng::IntervalAction*> then = {});
 
   // Forever: wait `delay`, then jump in place over 2 s, 10 high, twice.
   static eng::RepeatForever* HopForever(float delay);
