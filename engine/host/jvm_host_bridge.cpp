@@ -179,7 +179,7 @@ HostString JvmHostBridge::newStringUTF(const char* text) {
   return toRef(s);
 }
 
-void JvmHostBridge::traceCall(JNIEnv*, const HostMethodInfo& info, const std::vector<HostString>& args) {
+void JvmHostBridge::traceCall(const HostMethodInfo& info, const std::vector<HostString>& args) {
   std::string joined;
   for (size_t i = 0; i < args.size(); ++i) joined += (i ? "," : "") + getStringUTF(args[i]);
   Trace::instance().emit("host.call",
@@ -199,7 +199,7 @@ std::vector<jvalue> values(const std::vector<HostString>& args) {
 void JvmHostBridge::callStaticVoidMethod(const HostMethodInfo& info, const std::vector<HostString>& args) {
   JNIEnv* env = threadEnv();
   if (!env || !info.classRef || !info.methodHandle) return;
-  traceCall(env, info, args);
+  traceCall(info, args);
   env->CallStaticVoidMethodA(fromRef<jclass>(info.classRef), reinterpret_cast<jmethodID>(info.methodHandle),
                              values(args).data());
   clearThrown(env, info.classPath + "." + info.method);
@@ -208,7 +208,7 @@ void JvmHostBridge::callStaticVoidMethod(const HostMethodInfo& info, const std::
 HostString JvmHostBridge::callStaticObjectMethod(const HostMethodInfo& info, const std::vector<HostString>& args) {
   JNIEnv* env = threadEnv();
   if (!env || !info.classRef || !info.methodHandle) return {};
-  traceCall(env, info, args);
+  traceCall(info, args);
   jobject result = env->CallStaticObjectMethodA(fromRef<jclass>(info.classRef),
                                                 reinterpret_cast<jmethodID>(info.methodHandle), values(args).data());
   if (clearThrown(env, info.classPath + "." + info.method)) return {};

@@ -83,7 +83,7 @@ class JvmHostBridge : public HostBridge {
   // A static method of the desktop-host class, looked up once.
   bool callHost(const char* method, const char* signature, const std::vector<std::string>& args,
                 std::string* result = nullptr, bool* boolResult = nullptr);
-  void traceCall(JNIEnv* env, const HostMethodInfo& info, const std::vector<HostString>& args);
+  void traceCall(const HostMethodInfo& info, const std::vector<HostString>& args);
   // Logs and clears an exception thrown by `what`; false when none was.
   bool clearThrown(JNIEnv* env, const std::string& what);
 

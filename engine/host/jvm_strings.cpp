@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/base/utf8.h"
+
 namespace eng {
 
 namespace {
@@ -32,24 +34,6 @@ int32_t decodeOne(std::string_view s, size_t& i) {
   return c;
 }
 
-void append(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string toModifiedUtf8(std::string_view utf8) {
@@ -62,10 +46,10 @@ std::string toModifiedUtf8(std::string_view utf8) {
       out += "\xC0\x80";
     } else if (c >= 0x10000) {
       char32_t v = static_cast<char32_t>(c) - 0x10000;
-      append(out, 0xD800 + (v >> 10));
-      append(out, 0xDC00 + (v & 0x3FF));
+      appendUtf8(out, 0xD800 + (v >> 10));
+      appendUtf8(out, 0xDC00 + (v & 0x3FF));
     } else {
-      append(out, static_cast<char32_t>(c));
+      appendUtf8(out, static_cast<char32_t>(c));
     }
   }
   return out;
@@ -90,7 +74,7 @@ std::string fromModifiedUtf8(std::string_view modified) {
     } else if (isSurrogate(static_cast<char32_t>(c))) {
       c = kReplacement;
     }
-    append(out, static_cast<char32_t>(c));
+    appendUtf8(out, static_cast<char32_t>(c));
   }
   return out;
 }
