@@ -80,7 +80,6 @@ bool createRuntime(const JvmHostSetup& setup, std::string& error) {
   env->DeleteLocalRef(h);
   gClassPath = setup.classPath;
   gVm.store(vm);
-  if (!gDesktopHost) logf("host: %s is not on the class path %s", kDesktopHost, setup.classPath.c_str());
   return true;
 }
 
@@ -113,6 +112,10 @@ std::unique_ptr<JvmHostBridge> JvmHostBridge::open(const JvmHostSetup& setup, st
     }
     if (gClassPath != setup.classPath) {
       error = "the Java runtime of this process already runs with the class path " + gClassPath;
+      return nullptr;
+    }
+    if (!gDesktopHost) {
+      error = std::string(kDesktopHost) + " is not on the class path " + gClassPath;
       return nullptr;
     }
   }

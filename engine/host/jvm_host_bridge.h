@@ -43,8 +43,8 @@ struct JvmHostSetup {
 // host method is logged in one line and cleared.
 class JvmHostBridge : public HostBridge {
  public:
-  // nullptr, with error set, when the runtime cannot be started or is
-  // running with another class path.
+  // nullptr, with error set, when the runtime cannot be started, runs with
+  // another class path, or its class path lacks the desktop-host class.
   static std::unique_ptr<JvmHostBridge> open(const JvmHostSetup& setup, std::string& error);
   ~JvmHostBridge() override;
   JvmHostBridge(const JvmHostBridge&) = delete;
