@@ -33,11 +33,12 @@ void windowFrame() {
 void WindowFrameAtRest(benchmark::State& state, Screen screen) {
   AppSession app;
   eng::Director& d = eng::Director::instance();
-  d.setDrawDevice(&window->device());
   app.enter(bench::cameFrom(screen), bench::kOstrich);
   app.runTo(3);
   app.enterThroughFade(screen, bench::kOstrich);
   app.runTo(bench::restTime(screen));
+  d.setDrawDevice(&window->device());
+  windowFrame();  // the pictures go to the renderer on their first draw
   for (auto _ : state) windowFrame();
   d.setDrawDevice(nullptr);
   state.SetLabel(rendererName);
