@@ -10,6 +10,8 @@ struct SwsContext;
 
 namespace eng {
 
+struct FfmpegLibrary;
+
 // Decodes the best video stream of a file with FFmpeg's libraries and
 // converts pictures to RGBA. Going back in time, or far ahead, seeks to the
 // key frame before the wanted time; otherwise frames are decoded in order.
@@ -36,6 +38,7 @@ class FfmpegVideoDecoder : public VideoDecoder {
   void seekTo(double seconds);
   bool convert(const AVFrame* frame);
 
+  const FfmpegLibrary* ff_ = nullptr;  // set by the first open()
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   SwsContext* scaler_ = nullptr;
