@@ -21,5 +21,5 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 echo "== build and test the cross-thread parts (ThreadSanitizer)"
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DMIRABELT_SANITIZE=thread -DBUILD_TESTING=ON
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-(cd build-tsan && ctest --output-on-failure -j "$jobs" -R 'Host|Http|Settings|MainQueue')
+(cd build-tsan && ctest --output-on-failure -j "$jobs" -R 'Host|Http|Settings|MainQueue|ThreadedVideo|MessageBox')
 echo "== all tests passed"
