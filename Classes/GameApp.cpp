@@ -12,6 +12,7 @@
 #include "engine/host/host_bridge.h"
 #include "engine/platform/device.h"
 #include "engine/settings/settings.h"
+#include "engine/video/video_player.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ void GameApp::applicationDidEnterBackground() {
   eng::Audio::instance().setMusicVolume(0.0f);
   if (WhichView == 3 && isVideo_On) {
     eng::logLine("AAAAA");
+    if (_videoPlayer) _videoPlayer->stop();
   }
 }
 
@@ -125,6 +127,10 @@ void GameApp::applicationWillEnterForeground() {
   eng::Director::instance().startAnimation();
   if (WhichView == 3 && isVideo_On) {
     eng::logLine("AAAAA");
+    if (_videoPlayer && NextPrevCounter >= 0 && NextPrevCounter < static_cast<int>(Video_Name.size())) {
+      _videoPlayer->setFileName(Video_Name[NextPrevCounter]);
+      _videoPlayer->play();
+    }
   }
   if (music == 1) eng::Audio::instance().setMusicVolume(1.0f);
   if (effects == 1) eng::Audio::instance().setEffectsVolume(1.0f);
