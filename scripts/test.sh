@@ -4,8 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-# The window's end-to-end test wants a virtual X server, xdotool and xwd.
-MIRABELT_SETUP_EXTRA="${MIRABELT_SETUP_EXTRA:-} xvfb xdotool x11-apps" scripts/setup.sh
+# The window's end-to-end tests want a virtual X server, xdotool, xwd and xwininfo.
+MIRABELT_SETUP_EXTRA="${MIRABELT_SETUP_EXTRA:-} xvfb xdotool x11-apps x11-utils" scripts/setup.sh
 jobs=$(nproc)
 
 echo "== build and test (RelWithDebInfo)"

@@ -25,9 +25,10 @@ void logOnMainThread(const std::string& line) {
 
 ThreadedVideoDevice::ThreadedVideoDevice()
     : ThreadedVideoDevice([]() -> std::unique_ptr<VideoSoundOutput> {
-        std::string why;
-        auto out = openSdlVideoSoundOutput(kSoundRate, kSoundChannels, why);
-        if (!out) logOnMainThread("video: no sound: " + why);
+        std::string why, whyNot;
+        auto out = openMixerVideoSoundOutput(why);
+        if (!out) out = openSdlVideoSoundOutput(kSoundRate, kSoundChannels, whyNot);
+        if (!out) logOnMainThread("video: no sound: " + why + "; " + whyNot);
         return out;
       }) {}
 

@@ -22,8 +22,9 @@ namespace eng {
 // holds up a frame.
 //
 // Sound: FFmpeg decodes the file's sound stream, libswresample turns it into
-// 16-bit samples, and a VideoSoundOutput (by default a separate SDL audio
-// device, see openSdlVideoSoundOutput) plays them. The worker keeps the
+// 16-bit samples, and a VideoSoundOutput plays them: by default mixed into
+// SDL_mixer's output, or, without an open mixer, an SDL audio device of its
+// own. The worker keeps the
 // output fed up to kSoundLead seconds past the playback position, so the
 // sound never runs further ahead of the picture than that; when the output
 // has fallen behind (it starved while frames went on), its queue is dropped
@@ -31,6 +32,7 @@ namespace eng {
 class ThreadedVideoDevice : public VideoDevice {
  public:
   static constexpr double kSoundLead = 0.25;
+  // The format asked of an SDL audio device of its own.
   static constexpr int kSoundRate = 44100;
   static constexpr int kSoundChannels = 2;
 

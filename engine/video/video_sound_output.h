@@ -24,10 +24,21 @@ class VideoSoundOutput {
   virtual void setPaused(bool paused) = 0;
 };
 
-// A device of SDL's audio of its own, beside the one the mixer holds (the
-// mixer's API takes no raw sample stream), fed through SDL's audio queue.
-// Opens paused. nullptr, with why set, when SDL's audio does not start or
-// the device does not open.
+// Mixed into the open SDL_mixer output after the mixer's own channels (its
+// post-mix hook; the mixer's API takes no raw sample stream otherwise), so
+// the video's sound shares the one audio device with music and effects.
+// Takes the mixer's rate and channels. Opens paused. nullptr, with why set,
+// when the mixer is not open or does not mix 16-bit samples.
+std::unique_ptr<VideoSoundOutput> openMixerVideoSoundOutput(std::string& why);
+
+// What the mixer's post-mix hook does: adds what every unpaused mixer output
+// has queued to a stream of the mixer's format, clipped. For tests.
+void mixVideoSound(uint8_t* stream, int bytes);
+
+// A device of SDL's audio of its own, fed through SDL's audio queue, for runs
+// without the mixer. Opens paused. nullptr, with why set, when SDL's audio
+// does not start or the device does not open (drivers with a single device,
+// SDL's dummy driver among them, open it only once).
 std::unique_ptr<VideoSoundOutput> openSdlVideoSoundOutput(int rate, int channels, std::string& why);
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 
 #include <chrono>
 #include <cmath>
@@ -296,6 +297,46 @@ TEST(ThreadedVideoSound, DecoderResamplesTheTrackAndRewindsToTheSameSamples) {
     EXPECT_FALSE(sound.error().empty());
     EXPECT_EQ(sound.read(chunk.data(), chunk.size()), 0u);
   }
+}
+
+TEST(ThreadedVideoSound, MixerOutputsAddTheirSamplesToTheMixClipped) {
+  std::string why;
+  EXPECT_EQ(openMixerVideoSoundOutput(why), nullptr);  // no mixer open
+  EXPECT_FALSE(why.empty());
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+  // The dummy device mixes on its own thread too: the outputs stay paused
+  // while the test mixes by hand, and what a paused output holds stays.
+  {
+    auto a = openMixerVideoSoundOutput(why);
+    auto b = openMixerVideoSoundOutput(why);
+    ASSERT_NE(a, nullptr) << why;
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->rate(), 44100);
+    EXPECT_EQ(a->channels(), 2);
+    const std::vector<int16_t> one = {1000, -1000, 30000, -30000}, two = {5, 5, 10000, -10000, 7, 7};
+    a->queue(one.data(), 2);
+    b->queue(two.data(), 3);
+    EXPECT_EQ(a->queued(), 2u);
+    EXPECT_EQ(b->queued(), 3u);
+    std::vector<int16_t> stream = {1, 1, 1, 1, 1, 1, 1, 1};
+    mixVideoSound(reinterpret_cast<uint8_t*>(stream.data()), 16);
+    EXPECT_EQ(stream, (std::vector<int16_t>{1, 1, 1, 1, 1, 1, 1, 1}));  // both paused
+    a->setPaused(false);
+    b->setPaused(false);
+    mixVideoSound(reinterpret_cast<uint8_t*>(stream.data()), 16);
+    a->setPaused(true);
+    b->setPaused(true);
+    EXPECT_EQ(a->queued() + b->queued(), 0u);
+    // Summed, clipped at the ends of the range; past the queues, untouched.
+    EXPECT_EQ(stream, (std::vector<int16_t>{1006, -994, 32767, -32768, 8, 8, 1, 1}));
+    b->queue(two.data(), 3);
+    b->clear();
+    EXPECT_EQ(b->queued(), 0u);
+  }
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST(ThreadedVideoSound, SdlOutputQueuesPausedUntilPlayed) {
