@@ -22,26 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for tool in Xvfb xdotool xwd xwininfo; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skip: $tool is not installed"
-    exit 0
-  fi
-done
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$out/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$out/display" ]; then
-  echo "skip: Xvfb did not start: $(tail -1 "$out/xvfb.log" 2>/dev/null)"
-  exit 0
-fi
-export DISPLAY=:$(head -1 "$out/display")
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/../support/virtual_display.sh"
+start_virtual_display "$out" xdotool xwd xwininfo
 
 # The farm app is not in the store yet: its icon shows "Coming Soon".
 mkdir -p "$out/data"
