@@ -48,7 +48,7 @@ ThreadedVideoDevice::~ThreadedVideoDevice() {
 void ThreadedVideoDevice::post() {
   Request r;
   r.id = ++nextId_;
-  if (!state_.file().empty()) r.path = Files::instance().assetPath(state_.file());
+  r.path = path_;
   r.fileGen = fileGen_;
   r.epoch = epoch_;
   r.state = state_.state();
@@ -63,6 +63,7 @@ void ThreadedVideoDevice::post() {
 
 void ThreadedVideoDevice::setFile(const std::string& file) {
   state_.setFile(file);
+  path_ = file.empty() ? std::string() : Files::instance().assetPath(file);
   ++fileGen_;
   ++epoch_;
   post();

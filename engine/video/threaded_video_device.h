@@ -101,6 +101,7 @@ class ThreadedVideoDevice : public VideoDevice {
   int64_t soundFed_ = 0;  // under mutex_
 
   // Main thread only.
+  std::string path_;  // the file's full path
   uint64_t fileGen_ = 0, epoch_ = 0, nextId_ = 0;
   Picture front_;
 
