@@ -81,6 +81,9 @@ DesktopMessageBoxes::DesktopMessageBoxes(SDL_Window* parent)
           const std::string line = std::string("message box not shown: ") + SDL_GetError();
           MainQueue::instance().post([line] { logLine(line); });
         }
+        // SDL keeps its error text per thread; this thread is not SDL's own,
+        // so nobody else would free it.
+        SDL_TLSCleanup();
       }) {}
 
 DesktopMessageBoxes::DesktopMessageBoxes(Show show) : shared_(std::make_shared<Shared>()) {

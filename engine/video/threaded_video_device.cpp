@@ -1,5 +1,7 @@
 #include "engine/video/threaded_video_device.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <vector>
 
@@ -235,6 +237,8 @@ void ThreadedVideoDevice::run() {
   }
   // The output closes on this thread, as it was opened.
   out.reset();
+  // SDL's per-thread state (its error text) of a thread that is not SDL's.
+  SDL_TLSCleanup();
 }
 
 }  // namespace eng

@@ -40,7 +40,13 @@ app_pid=$!
 fail() {
   echo "$1"
   echo "--- trace tail"; tail -5 "$out/live.jsonl" 2>/dev/null || true
-  echo "--- stderr"; tail -20 "$out/stderr.txt"
+  echo "--- stderr"
+  # A sanitizer's report from its start, else the last lines.
+  if grep -q "^==[0-9]*==ERROR" "$out/stderr.txt"; then
+    sed -n '/^==[0-9]*==ERROR/,$p' "$out/stderr.txt" | head -60
+  else
+    tail -20 "$out/stderr.txt"
+  fi
   exit 1
 }
 count() {
