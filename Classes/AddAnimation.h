@@ -1,29 +1,11 @@
 #pragma once
 
-#include <string>
+#include "SkeletonAnimationAction.h"
 
-#include "engine/actions/action.h"
-
-namespace eng {
-class SkeletonNode;
-}
-
-// Queues an animation on track 1 of a skeleton, behind what that track
-// plays. Takes no time in a sequence; the skeleton need not be the node that
-// runs the action, and is not owned.
-class AddAnimation : public eng::IntervalAction {
+// Queues an animation on track 1 of a skeleton, behind what that track plays,
+// with no delay. Takes no time in a sequence.
+class AddAnimation : public SkeletonAnimationAction<AddAnimation> {
  public:
-  static AddAnimation* create(eng::SkeletonNode* skeleton, const std::string& animationName, bool loop);
   ~AddAnimation() override;
-
-  void startWithTarget(eng::Node* target) override;
-  void update(float t) override;
-
-  bool initWithAniamtion(eng::SkeletonNode* skeletonNode, const std::string& name, bool loopFlag);
-  eng::Action* clone() const override { return create(skeleton, animationName, loop); }
-
- private:
-  eng::SkeletonNode* skeleton = nullptr;
-  std::string animationName;
-  bool loop = false;
+  static void apply(eng::SkeletonNode* skeleton, const std::string& name, bool loop);
 };

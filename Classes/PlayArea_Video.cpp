@@ -149,9 +149,10 @@ bool PlayArea_Video::init() {
   if (!ScreenLayer::init()) return false;
   eng::Director::instance().setDepthTest(false);
 
-  GoogleAnalytics* analytics = GoogleAnalytics::create();
-  addChild(analytics);
-  analytics->call_google_analytics("MRBT : PLayArea");
+  if (GoogleAnalytics* analytics = GoogleAnalytics::create()) {
+    addChild(analytics);
+    analytics->call_google_analytics("MRBT : PLayArea");
+  }
 
   WhichView = 3;
   eng::Audio::instance().stopAllEffects();

@@ -262,6 +262,28 @@ TEST_F(PlayAreaSettingsTest, AShareSavesTheBoardWithoutPanelAndButtonsAndWaitsFo
   EXPECT_FALSE(Share_On);
 }
 
+TEST_F(PlayAreaSettingsTest, AShareResetsTheAnimalsPoseButOnlyTheDonkeysSlots) {
+  for (int animal : {2, 4}) {
+    SCOPED_TRACE(animal);
+    enter({.animal = animal});
+    runUntil(1.0);
+    openPanel();
+    runUntil(3.3);  // an idle moves the figure
+    eng::SkeletonNode* figure = screen->Animal_Skeleton[animal];
+    // The same skeleton, placed alike, in its setup pose.
+    eng::SkeletonNode* setup = eng::SkeletonNode::create(figure->fileName(), screen->Skeleton_Names[animal] + ".atlas",
+                                                         screen->Skeleton_Scales[animal]);
+    ASSERT_NE(setup, nullptr);
+    setup->setPosition(figure->getPosition());
+    setup->setScale(figure->getScaleX(), figure->getScaleY());
+    const eng::Rect before = figure->getBoundingBox();
+    ASSERT_NE(before, setup->getBoundingBox());
+    tap(screen->Setting_Share);
+    EXPECT_EQ(currentAnimation(figure), "");
+    EXPECT_EQ(figure->getBoundingBox(), animal == 2 ? before : setup->getBoundingBox());
+  }
+}
+
 TEST_F(PlayAreaSettingsTest, AShareInVideoModeShowsTheAnimalsStillInTheVideosPlace) {
   enter({.animal = 6});
   runUntil(1.0);

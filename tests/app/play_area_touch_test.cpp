@@ -114,6 +114,8 @@ TEST_F(PlayAreaTouchTest, TheBackKeyLeavesForTheCategoryScreenThroughTheRoundFad
   ASSERT_FALSE(trace.named("transition").empty());
   runUntil(2.2);
   EXPECT_EQ(runningSceneName(), "Other_Games");
+  eng::AutoreleasePool::instance().drain();
+  EXPECT_EQ(_videoPlayer, nullptr);  // the widget went with its screen
 }
 
 TEST_F(PlayAreaTouchTest, TheBackKeyFirstClosesTheHintOrAPopupAndWaitsForAShare) {

@@ -33,32 +33,7 @@ screenshot spelling.png
 wait 5.7
 # On the first animal the previous button is not there; then to the last.
 tap 213 571
-tap 807 571
-wait 1.0
-tap 807 571
-wait 1.0
-tap 807 571
-wait 1.0
-tap 807 571
-wait 1.0
-tap 807 571
-wait 1.0
-tap 807 571
-wait 1.0
-tap 807 571
-wait 1.0
-tap 807 571
-wait 1.0
-tap 807 571
-wait 1.0
-tap 807 571
-wait 1.0
-tap 807 571
-wait 1.0
-tap 807 571
-wait 1.0
-tap 807 571
-wait 1.0
+$(for i in $(seq 13); do printf 'tap 807 571\nwait 1.0\n'; done)
 tap 807 571
 wait 0.1
 dump
