@@ -31,7 +31,8 @@ const FfmpegLibrary* FfmpegLibrary::get(std::string& why) {
   void* codec = dlopen(soname("libavcodec", LIBAVCODEC_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL);
   void* format = dlopen(soname("libavformat", LIBAVFORMAT_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL);
   void* scale = dlopen(soname("libswscale", LIBSWSCALE_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!util || !codec || !format || !scale) {
+  void* resample = dlopen(soname("libswresample", LIBSWRESAMPLE_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!util || !codec || !format || !scale || !resample) {
     const char* error = dlerror();
     why = error ? error : "FFmpeg's libraries cannot be opened";
     return nullptr;
@@ -61,7 +62,15 @@ const FfmpegLibrary* FfmpegLibrary::get(std::string& why) {
                   resolve(util, "av_log_set_level", l.av_log_set_level, why) &&
                   resolve(scale, "sws_getCachedContext", l.sws_getCachedContext, why) &&
                   resolve(scale, "sws_scale", l.sws_scale, why) &&
-                  resolve(scale, "sws_freeContext", l.sws_freeContext, why);
+                  resolve(scale, "sws_freeContext", l.sws_freeContext, why) &&
+                  resolve(util, "av_channel_layout_default", l.av_channel_layout_default, why) &&
+                  resolve(util, "av_channel_layout_copy", l.av_channel_layout_copy, why) &&
+                  resolve(util, "av_channel_layout_uninit", l.av_channel_layout_uninit, why) &&
+                  resolve(resample, "swr_alloc_set_opts2", l.swr_alloc_set_opts2, why) &&
+                  resolve(resample, "swr_init", l.swr_init, why) &&
+                  resolve(resample, "swr_free", l.swr_free, why) &&
+                  resolve(resample, "swr_convert", l.swr_convert, why) &&
+                  resolve(resample, "swr_get_out_samples", l.swr_get_out_samples, why);
   if (!ok) return nullptr;
   library = l;
   loaded = true;

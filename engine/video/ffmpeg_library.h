@@ -5,6 +5,8 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -40,6 +42,14 @@ struct FfmpegLibrary {
   decltype(&::sws_getCachedContext) sws_getCachedContext;
   decltype(&::sws_scale) sws_scale;
   decltype(&::sws_freeContext) sws_freeContext;
+  decltype(&::av_channel_layout_default) av_channel_layout_default;
+  decltype(&::av_channel_layout_copy) av_channel_layout_copy;
+  decltype(&::av_channel_layout_uninit) av_channel_layout_uninit;
+  decltype(&::swr_alloc_set_opts2) swr_alloc_set_opts2;
+  decltype(&::swr_init) swr_init;
+  decltype(&::swr_free) swr_free;
+  decltype(&::swr_convert) swr_convert;
+  decltype(&::swr_get_out_samples) swr_get_out_samples;
 
   // The libraries of the major versions the engine was built against, opened
   // once for the process; nullptr, with the reason in `why`, when one of them

@@ -18,13 +18,16 @@ FfmpegVideoDecoder::FfmpegVideoDecoder() = default;
 FfmpegVideoDecoder::~FfmpegVideoDecoder() { close(); }
 
 bool FfmpegVideoDecoder::fail(const std::string& path, const char* what, int err) {
+  std::string line = "video: cannot open \"" + path + "\": " + what;
   if (err < 0) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {0};
     ff_->av_strerror(err, text, sizeof text);
-    logf("video: cannot open \"%s\": %s (%s)", path.c_str(), what, text);
-  } else {
-    logf("video: cannot open \"%s\": %s", path.c_str(), what);
+    line += std::string(" (") + text + ")";
   }
+  if (reporter_)
+    reporter_(line);
+  else
+    logLine(line);
   close();
   return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/video/video_decoder.h"
 
 struct AVFormatContext;
@@ -30,6 +32,11 @@ class FfmpegVideoDecoder : public VideoDecoder {
   double duration() const override { return duration_; }
   const VideoFrame* frameAt(double seconds) override;
 
+  // Where the one line about a file that does not open goes; the log by
+  // default. A decoder on another thread hands it to the main thread.
+  using Reporter = std::function<void(const std::string& line)>;
+  void setReporter(Reporter reporter) { reporter_ = std::move(reporter); }
+
  private:
   bool fail(const std::string& path, const char* what, int err);
   // Decodes the next frame into ahead_; false at the end or on an error.
@@ -51,6 +58,7 @@ class FfmpegVideoDecoder : public VideoDecoder {
   bool haveShown_ = false, haveAhead_ = false, draining_ = false, ended_ = false;
   VideoFrame picture_;
   bool pictureValid_ = false;
+  Reporter reporter_;
 };
 
 }  // namespace eng
