@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a normal build, then one with
-# AddressSanitizer (with leak checking) and UndefinedBehaviorSanitizer.
+# AddressSanitizer (with leak checking) and UndefinedBehaviorSanitizer; the
+# cross-thread tests a third time under ThreadSanitizer; then each fuzz target
+# briefly (scripts/fuzz.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -22,4 +24,6 @@ echo "== build and test the cross-thread parts (ThreadSanitizer)"
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DMIRABELT_SANITIZE=thread -DBUILD_TESTING=ON
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
 (cd build-tsan && ctest --output-on-failure -j "$jobs" -R 'Host|Http|Settings|MainQueue|Jvm|ThreadedVideo|MessageBox')
+echo "== fuzz every reader of outside input for a few seconds each (clang, libFuzzer)"
+scripts/fuzz.sh "${MIRABELT_FUZZ_SECONDS:-5}"
 echo "== all tests passed"

@@ -1,7 +1,6 @@
 #include "engine/particles/particle_system.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/particles/particle_file.h"
+#include "engine/render/image_decoder.h"
 #include "engine/render/texture.h"
 
 namespace eng {
@@ -78,10 +78,10 @@ Texture* decodeEmbedded(const std::string& base64, const std::string& name, std:
   }
   std::vector<unsigned char> bytes = std::move(*decoded);
   if (!inflateIfPacked(bytes, why)) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  std::string reason;
+  SDL_Surface* surface = decodeImage(bytes.data(), bytes.size(), &reason);
   if (!surface) {
-    *why = "the embedded picture cannot be decoded";
+    *why = "the embedded picture cannot be decoded (" + reason + ")";
     return nullptr;
   }
   return Texture::createWithSurface(surface, name);

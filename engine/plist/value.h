@@ -28,11 +28,12 @@ class ValueDict {
   const Value* find(const std::string& key) const;
   Value* find(const std::string& key);
   bool contains(const std::string& key) const { return index_.count(key) != 0; }
-  size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
+  // Defined below Value: an Entry is a complete type only there.
+  size_t size() const;
+  bool empty() const;
   const std::vector<Entry>& entries() const { return entries_; }
-  std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-  std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+  std::vector<Entry>::const_iterator begin() const;
+  std::vector<Entry>::const_iterator end() const;
 
   // Same keys with equal values; order does not matter.
   bool operator==(const ValueDict& other) const;
@@ -117,5 +118,10 @@ class Value {
   // The order of the alternatives is the order of Type.
   std::variant<std::monostate, bool, int64_t, double, std::string, Data, DateText, Array, Dict> v_;
 };
+
+inline size_t ValueDict::size() const { return entries_.size(); }
+inline bool ValueDict::empty() const { return entries_.empty(); }
+inline std::vector<ValueDict::Entry>::const_iterator ValueDict::begin() const { return entries_.begin(); }
+inline std::vector<ValueDict::Entry>::const_iterator ValueDict::end() const { return entries_.end(); }
 
 }  // namespace eng

@@ -1,11 +1,11 @@
 #include "engine/render/texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
+#include "engine/render/image_decoder.h"
 #include "engine/render/render_device.h"
 
 namespace eng {
@@ -74,10 +74,11 @@ Texture* TextureCache::find(const std::string& name) const {
 Texture* TextureCache::load(const std::string& name) {
   if (Texture* hit = find(name)) return hit;
   if (name.empty()) return nullptr;
-  const std::string path = Files::instance().assetPath(name);
-  SDL_Surface* surface = IMG_Load(path.c_str());
+  const auto bytes = readFileBytes(Files::instance().assetPath(name));
+  std::string why = "cannot be read";
+  SDL_Surface* surface = bytes ? decodeImage(bytes->data(), bytes->size(), &why) : nullptr;
   if (!surface) {
-    logf("texture: cannot load \"%s\": %s", name.c_str(), IMG_GetError());
+    logf("texture: cannot load \"%s\": %s", name.c_str(), why.c_str());
     return nullptr;
   }
   Texture* texture = Texture::createWithSurface(surface, name);

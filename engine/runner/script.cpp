@@ -2,33 +2,63 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace eng {
 
 namespace {
 
+// The whole word as a finite number (a NUL inside it is not the end of it).
 bool parseNumber(const std::string& s, double& out) {
   if (s.empty()) return false;
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return end && *end == '\0' && std::isfinite(out);
+  return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+// A point's coordinate: a number a float holds.
+bool parseCoordinate(const std::string& s, float& out) {
+  double d = 0;
+  if (!parseNumber(s, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+// Longer waits than this (some thirty years) are taken for a typo; the frame
+// count of a wait stays far inside a long.
+constexpr double kMaxWaitSeconds = 1e9;
+
+// What separates words, and what trimming removes: one set for both, so a
+// line that is not blank always has a first word.
+constexpr const char* kBlanks = " \t\r\v\f";
+
 std::string trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r");
+  size_t a = s.find_first_not_of(kBlanks);
   if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(" \t\r");
+  size_t b = s.find_last_not_of(kBlanks);
   return s.substr(a, b - a + 1);
+}
+
+std::vector<std::string> splitWords(const std::string& line) {
+  std::vector<std::string> words;
+  for (size_t pos = line.find_first_not_of(kBlanks); pos != std::string::npos;
+       pos = line.find_first_not_of(kBlanks, pos)) {
+    size_t end = line.find_first_of(kBlanks, pos);
+    if (end == std::string::npos) end = line.size();
+    words.push_back(line.substr(pos, end - pos));
+    pos = end;
+  }
+  return words;
 }
 
 // The rest of a line after its first n words, trimmed.
 std::string restAfter(const std::string& line, int words) {
   size_t pos = 0;
   for (int i = 0; i < words; ++i) {
-    pos = line.find_first_not_of(" \t", pos);
+    pos = line.find_first_not_of(kBlanks, pos);
     if (pos == std::string::npos) return "";
-    pos = line.find_first_of(" \t", pos);
+    pos = line.find_first_of(kBlanks, pos);
     if (pos == std::string::npos) return "";
   }
   return trim(line.substr(pos));
@@ -73,9 +103,7 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
     if (auto hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
     line = trim(line);
     if (line.empty()) continue;
-    std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string word; words >> word;) w.push_back(word);
+    const std::vector<std::string> w = splitWords(line);
     const std::string& cmd = w[0];
     auto fail = [&](const std::string& why) {
       error = "line " + std::to_string(lineNo) + ": " + why + ": '" + trim(raw) + "'";
@@ -84,14 +112,12 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
     ScriptCommand c{Kind::Quit};
     c.line = lineNo;
     if (cmd == "wait") {
-      if (w.size() != 2 || !parseNumber(w[1], c.seconds) || c.seconds < 0) return fail("wait wants seconds");
+      if (w.size() != 2 || !parseNumber(w[1], c.seconds) || c.seconds < 0 || c.seconds > kMaxWaitSeconds)
+        return fail("wait wants seconds");
       c.kind = Kind::Wait;
     } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
-      double x = 0, y = 0;
-      if (w.size() != 3 || !parseNumber(w[1], x) || !parseNumber(w[2], y)) return fail(cmd + " wants X Y");
+      if (w.size() != 3 || !parseCoordinate(w[1], c.x) || !parseCoordinate(w[2], c.y)) return fail(cmd + " wants X Y");
       c.kind = cmd == "tap" ? Kind::Tap : cmd == "down" ? Kind::Down : cmd == "move" ? Kind::Move : Kind::Up;
-      c.x = static_cast<float>(x);
-      c.y = static_cast<float>(y);
     } else if (cmd == "key") {
       if (w.size() != 2) return fail("key wants a key name");
       bool known = false;

@@ -222,9 +222,32 @@ TEST_F(ParticleSystemTest, DrawsTexturedSquaresWithTheNodeTransformAndOpacity) {
   SDL_FreeSurface(shot);
 }
 
+// Base64 of bytes, for embedded pictures.
+std::string base64(const std::vector<unsigned char>& bytes) {
+  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t left = bytes.size() - i;
+    uint32_t n = static_cast<uint32_t>(bytes[i]) << 16;
+    if (left > 1) n |= static_cast<uint32_t>(bytes[i + 1]) << 8;
+    if (left > 2) n |= bytes[i + 2];
+    out += digits[n >> 18 & 63];
+    out += digits[n >> 12 & 63];
+    out += left > 1 ? digits[n >> 6 & 63] : '=';
+    out += left > 2 ? digits[n & 63] : '=';
+  }
+  return out;
+}
+
 TEST_F(ParticleSystemTest, BadFilesGiveNoSystemAndOneLogLine) {
   const std::string notAPicture = "H4sIAAAAAAAC/8tIzcnJ11HIyy9RSFQoyEwuKS1KBQDOQZDUFAAAAA==";  // gzip'd text
   const std::string truncated = "H4sIAAAAAAAC/8tI";                                         // gzip cut short
+  // Half of a paletted PNG, plain and as a file beside the particle file.
+  auto png = eng::readFileBytes(testing_support::sourcePath("assets/particle_sparkle.png"));
+  ASSERT_TRUE(png);
+  png->resize(png->size() / 2);
+  std::ofstream(dir.file("cut.png"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
   struct Case {
     const char* what;
     std::string text;  // a whole file, or empty to build one from overrides
@@ -243,6 +266,7 @@ TEST_F(ParticleSystemTest, BadFilesGiveNoSystemAndOneLogLine) {
       {"embedded data not base64", "", {{"textureFileName", ""}, {"textureImageData", "<string>!!!!</string>"}}},
       {"embedded data not a picture", "", {{"textureFileName", ""}, {"textureImageData", "<string>" + notAPicture + "</string>"}}},
       {"embedded data cut short", "", {{"textureFileName", ""}, {"textureImageData", "<string>" + truncated + "</string>"}}},
+      {"embedded picture cut short", "", {{"textureFileName", ""}, {"textureImageData", "<string>" + base64(*png) + "</string>"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -256,6 +280,13 @@ TEST_F(ParticleSystemTest, BadFilesGiveNoSystemAndOneLogLine) {
   }
   EXPECT_EQ(ParticleSystem::create("absent.plist"), nullptr);
   EXPECT_NE(ParticleSystem::create(write("good.plist")), nullptr);
+
+  // A picture beside the file that is cut short: the texture's line names it.
+  testing_support::TraceCapture trace;
+  EXPECT_EQ(ParticleSystem::create(write("cut.plist", {{"textureFileName", "<string>cut.png</string>"}})), nullptr);
+  bool named = false;
+  for (const auto& e : trace.named("log")) named |= e["text"].get<std::string>().find("\"cut.png\"") != std::string::npos;
+  EXPECT_TRUE(named);
 }
 
 }  // namespace

@@ -9,44 +9,7 @@ app=$build/mirabelt
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-{
-  echo 'wait 1.0'
-  echo 'screenshot splash.png'
-  echo 'wait 5.5'
-  echo 'screenshot main.png'
-  echo 'tap 105 160'          # the language popup
-  echo 'wait 1.0'
-  echo 'screenshot popup.png'
-  echo 'key back'
-  echo 'wait 1.0'
-  echo 'tap 505 130'          # play: to the category screen
-  echo 'wait 3.0'
-  echo 'screenshot category.png'
-  echo 'tap 969 373'          # next: through the loading overlay to the play area
-  echo 'wait 2.0'
-  echo 'screenshot hint.png'
-  echo 'tap 789 632'          # close the hint
-  echo 'wait 7.0'
-  for i in $(seq 14); do
-    echo "screenshot cartoon_$i.png"
-    echo 'tap 213 455'        # video mode
-    echo 'wait 1.0'
-    echo "screenshot video_$i.png"
-    echo 'tap 807 455'        # back to the figure
-    echo 'wait 1.0'
-    echo 'tap 512 198'        # the real sound
-    echo 'wait 2.2'
-    echo 'tap 807 571'        # next animal
-    echo 'wait 7.0'
-  done
-  echo 'tap 60 720'           # the settings panel
-  echo 'wait 1.0'
-  echo 'screenshot panel.png'
-  echo 'key back'
-  echo 'wait 2.0'
-  echo 'key back'
-  echo 'wait 2.0'
-} > "$out/run.txt"
+bash "$(dirname "$0")/lib/every_screen_script.sh" > "$out/run.txt"
 
 "$app" --headless --script "$out/run.txt" --trace "$out/trace.jsonl" --data-dir "$out/data" \
   --screenshots "$out/shots" --seed 5 ${MIRABELT_ASSETS:+--assets "$MIRABELT_ASSETS"} 2>/dev/null

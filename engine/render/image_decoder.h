@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct SDL_Surface;
+
+namespace eng {
+
+// Decodes a PNG or JPEG picture from bytes in memory; the caller owns the
+// surface. nullptr and the reason in *why when it cannot. Other formats are
+// refused: the app ships none, and their readers are the least tried. A PNG
+// is walked first: every chunk must lie inside the bytes with a matching
+// checksum, up to the image end. (Handed a PNG that is cut short, the PNG
+// reader never returns.)
+SDL_Surface* decodeImage(const unsigned char* data, std::size_t size, std::string* why);
+
+}  // namespace eng

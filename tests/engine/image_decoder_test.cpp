@@ -1,0 +1,98 @@
+// Pictures cut short or damaged: the decoder refuses them at once instead of
+// handing them to the PNG reader (which never returns on some of them), and
+// the texture cache names the file.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/files.h"
+#include "engine/render/image_decoder.h"
+#include "engine/render/texture.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+// A paletted picture with a transparency chunk, the kind the PNG reader loops
+// on when the file ends inside its chunks.
+std::vector<unsigned char> sparkle() {
+  auto bytes = eng::readFileBytes(testing_support::sourcePath("assets/particle_sparkle.png"));
+  return bytes ? *bytes : std::vector<unsigned char>();
+}
+
+TEST(ImageDecoderTest, EveryCutOfAPngIsRefusedAndTheWholeOneDecodes) {
+  const std::vector<unsigned char> png = sparkle();
+  ASSERT_GT(png.size(), 100u);
+  for (size_t cut = 0; cut < png.size(); ++cut) {
+    std::string why;
+    SDL_Surface* surface = eng::decodeImage(png.data(), cut, &why);
+    EXPECT_EQ(surface, nullptr) << cut;
+    SDL_FreeSurface(surface);
+    EXPECT_FALSE(why.empty()) << cut;
+    if (cut >= 8) {  // shorter ones do not start like a PNG
+      EXPECT_EQ(why, "the PNG is cut short") << cut;
+    }
+  }
+  std::string why;
+  SDL_Surface* whole = eng::decodeImage(png.data(), png.size(), &why);
+  ASSERT_NE(whole, nullptr) << why;
+  EXPECT_EQ(whole->w, 32);
+  EXPECT_EQ(whole->h, 32);
+  SDL_FreeSurface(whole);
+}
+
+TEST(ImageDecoderTest, AChunkWhoseChecksumFailsIsRefused) {
+  std::vector<unsigned char> png = sparkle();
+  ASSERT_GT(png.size(), 100u);
+  // Byte 40 lies in the second chunk (after the signature and the 25-byte header).
+  for (size_t at : {size_t{20}, size_t{40}, png.size() - 20}) {
+    std::vector<unsigned char> damaged = png;
+    damaged[at] ^= 0x5a;
+    std::string why;
+    EXPECT_EQ(eng::decodeImage(damaged.data(), damaged.size(), &why), nullptr) << at;
+    EXPECT_EQ(why, "a PNG chunk is damaged") << at;
+  }
+}
+
+TEST(ImageDecoderTest, OnlyPngAndJpegAreRead) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(picture, nullptr);
+  auto encoded = [&](bool jpeg) {
+    std::vector<unsigned char> bytes(1 << 16);
+    SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    const int rc = jpeg ? IMG_SaveJPG_RW(picture, rw, 0, 90) : SDL_SaveBMP_RW(picture, rw, 0);
+    bytes.resize(rc == 0 ? static_cast<size_t>(SDL_RWtell(rw)) : 0);
+    SDL_RWclose(rw);
+    return bytes;
+  };
+  const std::vector<unsigned char> jpeg = encoded(true), bmp = encoded(false);
+  SDL_FreeSurface(picture);
+  ASSERT_FALSE(jpeg.empty());
+  ASSERT_FALSE(bmp.empty());
+  std::string why;
+  SDL_Surface* decoded = eng::decodeImage(jpeg.data(), jpeg.size(), &why);
+  ASSERT_NE(decoded, nullptr) << why;
+  EXPECT_EQ(decoded->w, 8);
+  SDL_FreeSurface(decoded);
+  EXPECT_EQ(eng::decodeImage(bmp.data(), bmp.size(), &why), nullptr);
+  EXPECT_EQ(why, "not a PNG or JPEG picture");
+  const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>";
+  EXPECT_EQ(eng::decodeImage(reinterpret_cast<const unsigned char*>(svg.data()), svg.size(), &why), nullptr);
+}
+
+class TextureFaultTest : public testing_support::EngineTest {};
+
+TEST_F(TextureFaultTest, APictureCutShortGivesNoTextureAndALogLineNamingIt) {
+  const std::vector<unsigned char> png = sparkle();
+  std::ofstream(dir.file("cut.png"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size() / 2));
+  testing_support::TraceCapture trace;
+  EXPECT_EQ(eng::TextureCache::instance().load("cut.png"), nullptr);
+  const auto logs = trace.named("log");
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0]["text"], "texture: cannot load \"cut.png\": the PNG is cut short");
+}
+
+}  // namespace
