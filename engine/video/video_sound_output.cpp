@@ -20,14 +20,14 @@ std::mutex& sdlAudioMutex() {
 
 class SdlVideoSoundOutput : public VideoSoundOutput {
  public:
-  SdlVideoSoundOutput(SDL_AudioDeviceID device, const SDL_AudioSpec& spec) : device_(device), spec_(spec) {}
+  SdlVideoSoundOutput(SDL_AudioDeviceID device, const SDL_AudioSpec& format) : device_(device), format_(format) {}
   ~SdlVideoSoundOutput() override {
     std::lock_guard<std::mutex> lock(sdlAudioMutex());
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  int rate() const override { return spec_.freq; }
-  int channels() const override { return spec_.channels; }
+  int rate() const override { return format_.freq; }
+  int channels() const override { return format_.channels; }
   void queue(const int16_t* samples, size_t frames) override {
     if (frames == 0) return;
     SDL_QueueAudio(device_, samples, static_cast<Uint32>(frames * bytesPerFrame()));
@@ -37,9 +37,9 @@ class SdlVideoSoundOutput : public VideoSoundOutput {
   void setPaused(bool paused) override { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
 
  private:
-  size_t bytesPerFrame() const { return sizeof(int16_t) * spec_.channels; }
+  size_t bytesPerFrame() const { return sizeof(int16_t) * format_.channels; }
   SDL_AudioDeviceID device_;
-  SDL_AudioSpec spec_;
+  SDL_AudioSpec format_;
 };
 
 // The mixer outputs alive, mixed by the post-mix hook on SDL's audio thread.
