@@ -97,9 +97,11 @@ TEST_F(AnalyticsFaultTest, FramesRunOnWhileTheEndpointMisbehavesAndEachFailureIs
       EXPECT_TRUE(answers(trace).empty());
     }
 
-    // The category screen's hit gives up after a second; the title screen's
-    // may still be out when its screen has gone.
-    eng::HttpClient::instance().setTimeouts(5, 1);
+    // Against a server that holds it, the category screen's hit gives up
+    // after a second; the title screen's may still be out when its screen has
+    // gone. The other faults end by themselves, so they get time enough even
+    // on a loaded machine.
+    eng::HttpClient::instance().setTimeouts(5, fault.hangs ? 1 : 30);
     ASSERT_NE(enter<Other_Games>(), nullptr);
     const size_t expected = fault.hangs ? 1 : 2;
     ASSERT_TRUE(runFramesUntil([&] { return answers(trace).size() >= expected; }));
