@@ -7,7 +7,9 @@
 #include "Globals.h"
 #include "engine/base/log.h"
 #include "engine/base/main_queue.h"
+#include "engine/host/host_bridge.h"
 #include "engine/host/host_callbacks.h"
+#include "engine/host/native_call.h"
 #include "engine/platform/device.h"
 #include "engine/settings/settings.h"
 
@@ -37,9 +39,9 @@ void setAdAvailable(bool available, const char* message) {
 
 }  // namespace
 
-extern "C" void Java_com_quorvin_mirabelt_AndroidJNI_ScaleMyView(eng::HostBridge* env, eng::HostRef,
-                                                                 eng::HostString text) {
-  int n = LeadingInt(env ? env->getStringUTF(text) : std::string());
+extern "C" JNIEXPORT void JNICALL Java_com_quorvin_mirabelt_AndroidJNI_ScaleMyView(JNIEnv* env, jclass,
+                                                                                  jstring text) {
+  int n = LeadingInt(eng::callbackText(env, text));
   eng::MainQueue::instance().post([n] {
     IsScaleWithAnimation = true;
     ScalePixels = static_cast<float>(static_cast<int64_t>(n) + 1);
@@ -47,36 +49,40 @@ extern "C" void Java_com_quorvin_mirabelt_AndroidJNI_ScaleMyView(eng::HostBridge
   });
 }
 
-extern "C" void Java_com_quorvin_mirabelt_AndroidJNI_isAdColonyAdAvailable(eng::HostBridge*, eng::HostRef) {
+extern "C" JNIEXPORT void JNICALL Java_com_quorvin_mirabelt_AndroidJNI_isAdColonyAdAvailable(JNIEnv*, jclass) {
   eng::MainQueue::instance().post([] { setAdAvailable(true, "AdColony ad Available"); });
 }
 
-extern "C" void Java_com_quorvin_mirabelt_AndroidJNI_AdColonyVideoShown(eng::HostBridge*, eng::HostRef) {
+extern "C" JNIEXPORT void JNICALL Java_com_quorvin_mirabelt_AndroidJNI_AdColonyVideoShown(JNIEnv*, jclass) {
   eng::MainQueue::instance().post([] { setAdAvailable(false, "AdColony Video Compelte"); });
 }
 
-extern "C" void Java_com_quorvin_mirabelt_AndroidJNI_saveShareCallback(eng::HostBridge*, eng::HostRef) {
+extern "C" JNIEXPORT void JNICALL Java_com_quorvin_mirabelt_AndroidJNI_saveShareCallback(JNIEnv*, jclass) {
   eng::MainQueue::instance().post([] {
     eng::logLine("Sharing Done");
     IsShareDone = true;
   });
 }
 
+// Statically linked native libraries need at least this version.
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_mirabelt(JavaVM*, void*) { return JNI_VERSION_1_8; }
+
 void RegisterAndroidJNINatives() {
   eng::HostCallbacks& callbacks = eng::HostCallbacks::instance();
   callbacks.add("ScaleMyView", [](const std::string& arg) {
-    eng::HostBridge& bridge = eng::hostBridge();
-    eng::HostString text = bridge.newStringUTF(arg.c_str());
-    Java_com_quorvin_mirabelt_AndroidJNI_ScaleMyView(&bridge, {}, text);
-    bridge.deleteLocalRef(text);
+    eng::NativeCall call(eng::hostBridge());
+    Java_com_quorvin_mirabelt_AndroidJNI_ScaleMyView(call.env(), call.clazz(), call.string(arg));
   });
   callbacks.add("isAdColonyAdAvailable", [](const std::string&) {
-    Java_com_quorvin_mirabelt_AndroidJNI_isAdColonyAdAvailable(&eng::hostBridge(), {});
+    eng::NativeCall call(eng::hostBridge());
+    Java_com_quorvin_mirabelt_AndroidJNI_isAdColonyAdAvailable(call.env(), call.clazz());
   });
   callbacks.add("AdColonyVideoShown", [](const std::string&) {
-    Java_com_quorvin_mirabelt_AndroidJNI_AdColonyVideoShown(&eng::hostBridge(), {});
+    eng::NativeCall call(eng::hostBridge());
+    Java_com_quorvin_mirabelt_AndroidJNI_AdColonyVideoShown(call.env(), call.clazz());
   });
   callbacks.add("saveShareCallback", [](const std::string&) {
-    Java_com_quorvin_mirabelt_AndroidJNI_saveShareCallback(&eng::hostBridge(), {});
+    eng::NativeCall call(eng::hostBridge());
+    Java_com_quorvin_mirabelt_AndroidJNI_saveShareCallback(call.env(), call.clazz());
   });
 }

@@ -8,13 +8,16 @@
 
 #include <string>
 
-#include "engine/host/host_bridge.h"
+#include "engine/host/jni_types.h"
 
 extern "C" {
-void Java_com_quorvin_mirabelt_AndroidJNI_ScaleMyView(eng::HostBridge* env, eng::HostRef clazz, eng::HostString text);
-void Java_com_quorvin_mirabelt_AndroidJNI_isAdColonyAdAvailable(eng::HostBridge* env, eng::HostRef clazz);
-void Java_com_quorvin_mirabelt_AndroidJNI_AdColonyVideoShown(eng::HostBridge* env, eng::HostRef clazz);
-void Java_com_quorvin_mirabelt_AndroidJNI_saveShareCallback(eng::HostBridge* env, eng::HostRef clazz);
+JNIEXPORT void JNICALL Java_com_quorvin_mirabelt_AndroidJNI_ScaleMyView(JNIEnv* env, jclass clazz, jstring text);
+JNIEXPORT void JNICALL Java_com_quorvin_mirabelt_AndroidJNI_isAdColonyAdAvailable(JNIEnv* env, jclass clazz);
+JNIEXPORT void JNICALL Java_com_quorvin_mirabelt_AndroidJNI_AdColonyVideoShown(JNIEnv* env, jclass clazz);
+JNIEXPORT void JNICALL Java_com_quorvin_mirabelt_AndroidJNI_saveShareCallback(JNIEnv* env, jclass clazz);
+// The host's AndroidJNI class loads the app's native library "mirabelt";
+// linked into the program, the library is this function's presence.
+JNIEXPORT jint JNICALL JNI_OnLoad_mirabelt(JavaVM* vm, void* reserved);
 }
 
 // The leading decimal integer of text: blanks skipped, optional sign, 0 when
@@ -23,5 +26,5 @@ int LeadingInt(const std::string& text);
 
 // Registers the four native methods by host method name, so that a host that
 // delivers by name (the scripted host) reaches them through the program's
-// host bridge.
+// host bridge, with arguments the bridge makes.
 void RegisterAndroidJNINatives();

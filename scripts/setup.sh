@@ -9,7 +9,13 @@ packages=(
   libcurl4-openssl-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libfontconfig-dev zlib1g-dev nlohmann-json3-dev libpugixml-dev libgtest-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
+  # The same installed fonts everywhere, so that fontconfig's choices (system
+  # font names, fallback faces) and with them the reference pictures of the
+  # golden test are the same on every machine.
+  fonts-dejavu-extra fonts-noto-mono fonts-droid-fallback fonts-urw-base35 fonts-dosis
+  fonts-league-spartan fonts-comfortaa fonts-eurofurence fonts-quicksand fonts-monofur
   ffmpeg
+  openjdk-17-jdk-headless
 )
 if [ "${MIRABELT_SETUP_EXTRA:-}" != "" ]; then
   read -r -a extra <<<"$MIRABELT_SETUP_EXTRA"

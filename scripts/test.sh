@@ -6,8 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-# The window's end-to-end test wants a virtual X server, xdotool and xwd.
-MIRABELT_SETUP_EXTRA="${MIRABELT_SETUP_EXTRA:-} xvfb xdotool x11-apps" scripts/setup.sh
+# The window's end-to-end tests want a virtual X server, xdotool, xwd and xwininfo.
+MIRABELT_SETUP_EXTRA="${MIRABELT_SETUP_EXTRA:-} xvfb xdotool x11-apps x11-utils" scripts/setup.sh
 jobs=$(nproc)
 
 echo "== build and test (RelWithDebInfo)"
@@ -22,8 +22,8 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 (cd build-asan && ctest --output-on-failure -j "$jobs")
 echo "== build and test the cross-thread parts (ThreadSanitizer)"
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DMIRABELT_SANITIZE=thread -DBUILD_TESTING=ON
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-(cd build-tsan && ctest --output-on-failure -j "$jobs" -R 'Host|Http|Settings|MainQueue')
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
+(cd build-tsan && ctest --output-on-failure -j "$jobs" -R 'Host|Http|Settings|MainQueue|Jvm|ThreadedVideo|MessageBox')
 echo "== fuzz every reader of outside input for a few seconds each (clang, libFuzzer)"
 scripts/fuzz.sh "${MIRABELT_FUZZ_SECONDS:-5}"
 echo "== all tests passed"

@@ -30,7 +30,7 @@ std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 }  // namespace
 
 DesktopHostBridge::DesktopHostBridge(DesktopHostSetup setup)
-    : ScriptedHostBridge(setup.classes), setup_(std::move(setup)), keyTurns_(setup_.keys.size(), 0) {
+    : ScriptedHostBridge(setup.classes), setup_(std::move(setup)), keys_(setup_.keys) {
   if (!setup_.clock) setup_.clock = [] { return Trace::instance().time(); };
   if (!setup_.print)
     setup_.print = [](const std::string& line) {
@@ -148,15 +148,7 @@ std::vector<HostDelivery> DesktopHostBridge::takeDue(double now) {
 }
 
 std::optional<HostDelivery> DesktopHostBridge::deliveryForKey(const std::string& key) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  for (size_t i = 0; i < setup_.keys.size(); ++i) {
-    const DesktopHostKey& k = setup_.keys[i];
-    if (k.key != key) continue;
-    std::string arg;
-    if (!k.args.empty()) arg = k.args[keyTurns_[i]++ % k.args.size()];
-    return HostDelivery{k.callback, arg};
-  }
-  return std::nullopt;
+  return keys_.deliveryForKey(key);
 }
 
 void DesktopHostBridge::setAnswerObserver(std::function<void(const std::string&, const std::string&)> observer) {

@@ -7,17 +7,10 @@
 #include <vector>
 
 #include "engine/host/host_callbacks.h"
+#include "engine/host/host_keys.h"
 #include "engine/host/scripted_host_bridge.h"
 
 namespace eng {
-
-// A key of the desktop host that delivers one of the app's callbacks. Each
-// press takes the next of args, round and round ("" when there are none).
-struct DesktopHostKey {
-  std::string key;  // the key's name as SDL spells it: "F5"
-  std::string callback;
-  std::vector<std::string> args;
-};
 
 // What the desktop host does, by method name; the program fills it in, so
 // that the engine knows no app's names. An empty name leaves that service out.
@@ -80,7 +73,7 @@ class DesktopHostBridge : public ScriptedHostBridge {
     HostDelivery delivery;
   };
   std::vector<Pending> pending_;
-  std::vector<size_t> keyTurns_;
+  HostKeys keys_;
   std::function<void(const std::string&, const std::string&)> observer_;
 };
 

@@ -90,6 +90,13 @@ Texture* TextureCache::load(const std::string& name) {
 
 void TextureCache::removeAll() { textures_.clear(); }
 
+std::vector<std::string> TextureCache::names() const {
+  std::vector<std::string> out;
+  out.reserve(textures_.size());
+  for (const auto& [name, texture] : textures_) out.push_back(name);
+  return out;
+}
+
 size_t TextureCache::byteSize() const {
   size_t total = 0;
   for (const auto& [name, texture] : textures_) total += texture->byteSize();

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/ref.h"
 
@@ -50,6 +51,8 @@ class TextureCache {
   void removeAll();
   size_t count() const { return textures_.size(); }
   size_t byteSize() const;
+  // The asset names held, in no particular order.
+  std::vector<std::string> names() const;
 
  private:
   std::unordered_map<std::string, RefPtr<Texture>> textures_;

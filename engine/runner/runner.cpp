@@ -11,6 +11,7 @@
 #include "engine/base/random.h"
 #include "engine/base/trace.h"
 #include "engine/desktop/desktop_loop.h"
+#include "engine/desktop/desktop_message_boxes.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
@@ -18,6 +19,8 @@
 #include "engine/platform/device.h"
 #include "engine/scene/scene.h"
 #include "engine/settings/settings.h"
+#include "engine/video/threaded_video_device.h"
+#include "engine/video/video_player.h"
 
 namespace eng {
 
@@ -227,7 +230,14 @@ int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions,
     std::cerr << program << ": " << error << "\n";
     return 2;
   }
-  return loop.run(*commands);
+  // In the window videos decode on threads of their own and play their
+  // sound, and message boxes open without holding up the frames.
+  VideoPlayer::setDeviceFactory([] { return std::make_unique<ThreadedVideoDevice>(); });
+  DesktopMessageBoxes boxes(window->window());
+  boxes.install();
+  const int rc = loop.run(*commands);
+  VideoPlayer::setDeviceFactory(nullptr);
+  return rc;
 }
 
 }  // namespace eng

@@ -1,11 +1,11 @@
 #include "engine/scene/render_texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/render/render_context.h"
+#include "engine/render/png_file.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
@@ -64,8 +64,9 @@ void RenderTexture::draw(RenderContext& ctx, const Affine& world, uint8_t opacit
 
 bool savePng(SDL_Surface* surface, const std::string& path) {
   if (!surface) return false;
-  if (IMG_SavePNG(surface, path.c_str()) != 0) {
-    logf("render: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+  std::string error;
+  if (!writePng(surface, path, error)) {
+    logf("render: cannot write \"%s\": %s", path.c_str(), error.c_str());
     return false;
   }
   return true;

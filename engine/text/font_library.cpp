@@ -24,6 +24,23 @@ std::optional<FontFace> faceOf(FcPattern* font) {
   return FontFace{reinterpret_cast<const char*>(file), index};
 }
 
+// The installed font fontconfig matches best for a family name.
+std::optional<FontFace> matchFamily(const char* family, bool scalableOnly) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  if (scalableOnly) FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  std::optional<FontFace> face;
+  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    face = faceOf(match);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return face;
+}
+
 // Colour bitmap faces (emoji) render as nothing through the outline path.
 bool isColourFace(FcPattern* font) {
   FcBool colour = FcFalse;
@@ -78,17 +95,7 @@ FontFace FontLibrary::systemFace(const std::string& family) {
   if (it != families_.end()) return it->second;
   FontFace face = defaultFace();
   if (ensureInit() && fcReady_ && !family.empty()) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-      if (auto found = faceOf(match)) face = *found;
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
+    if (auto found = matchFamily(family.c_str(), true)) face = *found;
   }
   families_[family] = face;
   return face;
@@ -98,16 +105,7 @@ const FontFace& FontLibrary::defaultFace() {
   if (default_) return *default_;
   FontFace face;
   if (ensureInit() && fcReady_) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kDefaultFamily));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-      if (auto found = faceOf(match)) face = *found;
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
+    if (auto found = matchFamily(kDefaultFamily, false)) face = *found;
   }
   std::error_code ec;
   if (face.path.empty() && std::filesystem::is_regular_file(kDefaultPath, ec)) face = {kDefaultPath, 0};

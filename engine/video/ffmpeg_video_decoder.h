@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/video/video_decoder.h"
 
 struct AVFormatContext;
@@ -9,6 +11,8 @@ struct AVPacket;
 struct SwsContext;
 
 namespace eng {
+
+struct FfmpegLibrary;
 
 // Decodes the best video stream of a file with FFmpeg's libraries and
 // converts pictures to RGBA. Going back in time, or far ahead, seeks to the
@@ -28,6 +32,11 @@ class FfmpegVideoDecoder : public VideoDecoder {
   double duration() const override { return duration_; }
   const VideoFrame* frameAt(double seconds) override;
 
+  // Where the one line about a file that does not open goes; the log by
+  // default. A decoder on another thread hands it to the main thread.
+  using Reporter = std::function<void(const std::string& line)>;
+  void setReporter(Reporter reporter) { reporter_ = std::move(reporter); }
+
  private:
   bool fail(const std::string& path, const char* what, int err);
   // Decodes the next frame into ahead_; false at the end or on an error.
@@ -36,6 +45,7 @@ class FfmpegVideoDecoder : public VideoDecoder {
   void seekTo(double seconds);
   bool convert(const AVFrame* frame);
 
+  const FfmpegLibrary* ff_ = nullptr;  // set by the first open()
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   SwsContext* scaler_ = nullptr;
@@ -48,6 +58,7 @@ class FfmpegVideoDecoder : public VideoDecoder {
   bool haveShown_ = false, haveAhead_ = false, draining_ = false, ended_ = false;
   VideoFrame picture_;
   bool pictureValid_ = false;
+  Reporter reporter_;
 };
 
 }  // namespace eng

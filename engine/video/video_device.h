@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "engine/video/video_decoder.h"
 
 namespace eng {
 
@@ -31,6 +34,17 @@ class VideoDevice {
   virtual State state() const = 0;
   // Seconds of the file played so far.
   virtual double position() const = 0;
+
+  // Backends that decode by themselves (off the main thread) hand the player
+  // its pictures; with the others the player decodes when it is drawn.
+  virtual bool decodesPictures() const { return false; }
+  // The picture to show now, nullptr while there is none (stopped, not
+  // decoded yet, a file that cannot be read). `serial` changes whenever the
+  // picture does. Valid until the next call.
+  virtual const VideoFrame* picture(uint64_t& serial) {
+    serial = 0;
+    return nullptr;
+  }
 };
 
 }  // namespace eng

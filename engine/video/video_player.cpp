@@ -72,17 +72,30 @@ bool VideoPlayer::updatePicture() {
   const VideoFrame* frame = decoder_->frameAt(device_->position());
   if (!frame) return picture_ != nullptr;
   if (picture_ && frame->time == pictureTime_) return true;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, frame->width, frame->height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return picture_ != nullptr;
-  for (int y = 0; y < frame->height; ++y)
+  if (upload(*frame)) pictureTime_ = frame->time;
+  return picture_ != nullptr;
+}
+
+bool VideoPlayer::takeDevicePicture() {
+  uint64_t serial = 0;
+  const VideoFrame* frame = device_->picture(serial);
+  if (!frame) return false;
+  if (picture_ && serial == pictureSerial_) return true;
+  if (upload(*frame)) pictureSerial_ = serial;
+  return picture_ != nullptr;
+}
+
+bool VideoPlayer::upload(const VideoFrame& frame) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return false;
+  for (int y = 0; y < frame.height; ++y)
     std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
-                frame->rgba.data() + static_cast<size_t>(y) * frame->width * 4, static_cast<size_t>(frame->width) * 4);
+                frame.rgba.data() + static_cast<size_t>(y) * frame.width * 4, static_cast<size_t>(frame.width) * 4);
   if (picture_) {
     picture_->replaceSurface(surface);
   } else {
-    picture_ = Texture::createWithSurface(surface, file);
+    picture_ = Texture::createWithSurface(surface, device_->file());
   }
-  pictureTime_ = frame->time;
   return true;
 }
 
@@ -104,7 +117,7 @@ void VideoPlayer::draw(RenderContext& ctx, const Affine& world, uint8_t opacity)
   if (area.size.width <= 0 || area.size.height <= 0) return;
   // Off screen (the app parks hidden players far away): nothing to decode.
   if (!overlaps(transform.applyToRect(area), {0, 0, window.width, window.height})) return;
-  if (!updatePicture()) return;
+  if (!(device_->decodesPictures() ? takeDevicePicture() : updatePicture())) return;
   const float w = static_cast<float>(picture_->width()), h = static_cast<float>(picture_->height());
   Rect target = area;
   if (keepAspect_) {

@@ -20,7 +20,8 @@ namespace eng {
 // Playback state lives in a VideoDevice (by default the headless one, which
 // traces every request). Pictures are decoded only when the player is drawn
 // (a window, a screenshot) and lies on screen, so headless frames never
-// touch the file.
+// touch the file; a device that decodes by itself (the window's
+// ThreadedVideoDevice) hands them over ready instead.
 //
 // pause() and resume() here are the video's; Node::pause() and Node::resume()
 // still pause the node's actions and timers.
@@ -53,7 +54,7 @@ class VideoPlayer : public Node {
   Size layoutSize() const { return layoutSize_; }
 
   VideoDevice& device() { return *device_; }
-  // Where the last picture came from: false when the file could not be
+  // Whether a picture was ever shown: false when the file could not be
   // decoded (one log line each time the file changes).
   bool hasPicture() const { return picture_ != nullptr; }
 
@@ -67,13 +68,18 @@ class VideoPlayer : public Node {
 
  private:
   VideoPlayer();
+  // The player's own decoder, at the device's position.
   bool updatePicture();
+  // The picture a device that decodes by itself has ready.
+  bool takeDevicePicture();
+  bool upload(const VideoFrame& frame);
 
   std::unique_ptr<VideoDevice> device_;
   std::unique_ptr<VideoDecoder> decoder_;
   std::string decoderFile_;  // the file the decoder was asked to open
   RefPtr<Texture> picture_;
   double pictureTime_ = -1;
+  uint64_t pictureSerial_ = 0;
   bool keepAspect_ = false;
   bool fullScreen_ = false;
   Size layoutSize_;

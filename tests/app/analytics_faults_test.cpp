@@ -97,10 +97,11 @@ TEST_F(AnalyticsFaultTest, FramesRunOnWhileTheEndpointMisbehavesAndEachFailureIs
       EXPECT_TRUE(answers(trace).empty());
     }
 
-    // Where the server holds the request, the category screen's hit gives up
-    // after a second and the title screen's is still out when its screen has
-    // gone; the other faults end the transfers by themselves.
-    eng::HttpClient::instance().setTimeouts(5, fault.hangs ? 1 : 60);
+    // Against a server that holds it, the category screen's hit gives up
+    // after a second; the title screen's may still be out when its screen has
+    // gone. The other faults end by themselves, so they get time enough even
+    // on a loaded machine.
+    eng::HttpClient::instance().setTimeouts(5, fault.hangs ? 1 : 30);
     ASSERT_NE(enter<Other_Games>(), nullptr);
     const size_t expected = fault.hangs ? 1 : 2;
     ASSERT_TRUE(runFramesUntil([&] { return answers(trace).size() >= expected; }));

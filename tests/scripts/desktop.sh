@@ -26,26 +26,8 @@ grep -q '"--record records a window session: nothing is recorded"' "$out/fallbac
 grep -q '"ev":"scene"' "$out/fallback.jsonl"
 test ! -e "$out/none.txt"
 
-for tool in Xvfb xdotool xwd; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skip: $tool is not installed"
-    exit 0
-  fi
-done
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$out/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$out/display" ]; then
-  echo "skip: Xvfb did not start: $(tail -1 "$out/xvfb.log" 2>/dev/null)"
-  exit 0
-fi
-export DISPLAY=:$(head -1 "$out/display")
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/../support/virtual_display.sh"
+start_virtual_display "$out" xdotool xwd
 
 # Under LeakSanitizer the X libraries' few allocations that SDL unloads before
 # exit cannot be told apart (no module left to name); the window loop's own

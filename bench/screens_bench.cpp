@@ -1,0 +1,189 @@
+// The app's screens, headless on the virtual clock: one frame at rest and
+// while busy, one screenshot through SDL's software renderer, the creation of
+// each screen with a cold and a warm texture cache, and creation with an
+// analytics endpoint that never answers.
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GoogleAnalytics.h"
+#include "bench/bench_app.h"
+#include "engine/director/director.h"
+#include "engine/http/http_client.h"
+#include "engine/render/render_device.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene.h"
+#include "tests/support/loopback_http_server.h"
+
+namespace {
+
+using bench::AppSession;
+using bench::Screen;
+using bench::busyWindow;
+using bench::cameFrom;
+using bench::kOstrich;
+using bench::restTime;
+
+constexpr double kFrame = 1.0 / 60;
+constexpr double kMiB = 1024.0 * 1024.0;
+
+void setTextureCounters(benchmark::State& state) {
+  state.counters["textures"] = static_cast<double>(eng::TextureCache::instance().count());
+  state.counters["texture_MiB"] = static_cast<double>(eng::TextureCache::instance().byteSize()) / kMiB;
+  state.counters["skeletons"] = bench::countRunningNodes("Skeleton");
+}
+
+// One frame of a screen at rest, reached the way the app reaches it. The
+// counters tell what the texture cache holds there, and how many of those
+// pictures are not the screen's own (left from the screen before).
+void HeadlessFrameAtRest(benchmark::State& state, Screen screen) {
+  AppSession app;
+  // The screen's own pictures: those it loads into an empty cache.
+  eng::TextureCache::instance().removeAll();
+  app.enter(screen, kOstrich);
+  app.runTo(restTime(screen));
+  const std::set<std::string> own = AppSession::cachedTextureNames();
+
+  app.enter(cameFrom(screen), kOstrich);
+  app.runTo(3);
+  app.enterThroughFade(screen, kOstrich);
+  app.runTo(restTime(screen));
+  std::set<std::string> now = AppSession::cachedTextureNames();
+  int foreign = 0;
+  for (const std::string& name : now) foreign += own.count(name) == 0;
+
+  eng::Director& d = eng::Director::instance();
+  for (auto _ : state) d.mainLoop(kFrame);
+  setTextureCounters(state);
+  state.counters["foreign_textures"] = foreign;
+}
+
+// Frames of the busy stretch, each timed; the iteration's time is their mean
+// and max_frame_ms the slowest of all of them.
+void HeadlessFrameBusy(benchmark::State& state, Screen screen) {
+  AppSession app;
+  eng::Director& d = eng::Director::instance();
+  const bench::Window w = busyWindow(screen);
+  double slowest = 0;
+  int skeletons = 0;
+  for (auto _ : state) {
+    app.enter(screen, kOstrich);
+    app.runTo(w.from);
+    skeletons = bench::countRunningNodes("Skeleton");
+    double total = 0;
+    int frames = 0;
+    while (app.sinceEnter() + 1e-9 < w.to) {
+      bench::Stopwatch watch;
+      d.mainLoop(kFrame);
+      const double s = watch.seconds();
+      total += s;
+      slowest = std::max(slowest, s);
+      ++frames;
+    }
+    state.SetIterationTime(total / frames);
+  }
+  state.counters["max_frame_ms"] = slowest * 1000;
+  state.counters["skeletons"] = skeletons;
+}
+
+// The running scene drawn into a software surface of the view's size,
+// without and with writing the PNG file.
+void ScreenshotDrawOnly(benchmark::State& state, Screen screen) {
+  AppSession app;
+  app.enter(screen, kOstrich);
+  app.runTo(busyWindow(screen).from + 2);
+  eng::Director& d = eng::Director::instance();
+  const eng::Size view = d.getFrameSize();
+  std::unique_ptr<eng::RenderDevice> device =
+      eng::RenderDevice::createSoftware(static_cast<int>(view.width), static_cast<int>(view.height));
+  d.drawScene(*device);  // text is rasterised on its first draw
+  for (auto _ : state) d.drawScene(*device);
+}
+
+void Screenshot(benchmark::State& state, Screen screen) {
+  AppSession app;
+  app.enter(screen, kOstrich);
+  app.runTo(busyWindow(screen).from + 2);
+  eng::Director& d = eng::Director::instance();
+  const std::string path = app.dataDir() + "/shot.png";
+  d.saveScreenshot(path);
+  for (auto _ : state) {
+    if (!d.saveScreenshot(path)) state.SkipWithError("the screenshot was not written");
+  }
+}
+
+enum class Cache { Cold, Warm };
+
+// createScene() of a screen while the same screen runs; the new scene then
+// replaces it (untimed), as the next creation would find it. Cold empties the
+// texture cache first; warm leaves it holding the running screen's pictures.
+void Create(benchmark::State& state, Screen screen, Cache cache, const std::string& endpoint) {
+  AppSession app;
+  GoogleAnalytics::setEndpoint(endpoint);
+  eng::Director& d = eng::Director::instance();
+  app.enter(screen, kOstrich);
+  for (auto _ : state) {
+    if (cache == Cache::Cold) {
+      state.PauseTiming();
+      eng::TextureCache::instance().removeAll();
+      state.ResumeTiming();
+    }
+    eng::Scene* scene = bench::createScreenScene(screen);
+    state.PauseTiming();
+    d.replaceScene(scene);
+    d.stepFrames(1);
+    state.ResumeTiming();
+  }
+  setTextureCounters(state);
+  state.counters["http_pending"] = static_cast<double>(eng::HttpClient::instance().pendingCount());
+  GoogleAnalytics::setEndpoint("");
+}
+
+// The same with the analytics endpoint on a loopback server that reads each
+// hit and never answers.
+void CreateWithSilentEndpoint(benchmark::State& state, Screen screen) {
+  LoopbackHttpServer server;
+  server.silent();
+  Create(state, screen, Cache::Warm, server.url("/collect"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Screen screens[] = {Screen::Main, Screen::Category, Screen::PlayArea};
+  for (Screen s : screens) {
+    const std::string n = bench::screenName(s);
+    benchmark::RegisterBenchmark(("HeadlessFrame/" + n + "/rest").c_str(), HeadlessFrameAtRest, s)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("HeadlessFrame/" + n + "/busy").c_str(), HeadlessFrameBusy, s)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  for (Screen s : screens) {
+    const std::string n = bench::screenName(s);
+    benchmark::RegisterBenchmark(("ScreenshotDraw/" + n).c_str(), ScreenshotDrawOnly, s)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Screenshot/" + n).c_str(), Screenshot, s)->Unit(benchmark::kMillisecond);
+  }
+  for (Screen s : screens) {
+    const std::string n = bench::screenName(s);
+    benchmark::RegisterBenchmark(("Create/" + n + "/cold").c_str(), Create, s, Cache::Cold, std::string())
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Create/" + n + "/warm").c_str(), Create, s, Cache::Warm, std::string())
+        ->Unit(benchmark::kMillisecond);
+    // Each creation leaves one connection open on the server: a bounded count.
+    benchmark::RegisterBenchmark(("Create/" + n + "/warm_silent_endpoint").c_str(), CreateWithSilentEndpoint, s)
+        ->Iterations(100)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Create/" + n + "/warm_no_endpoint").c_str(), Create, s, Cache::Warm, std::string())
+        ->Iterations(100)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

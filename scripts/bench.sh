@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (RelWithDebInfo, build-bench/) and runs all of them on
+# the real app and assets, writing the results and a summary table into
+# bench-results/ (or $BENCH_OUT). Usage: scripts/bench.sh [REPETITIONS]
+# Not part of the test run: these are timings.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+reps=${1:-5}
+out=${BENCH_OUT:-$root/bench-results}
+
+# Google Benchmark, hyperfine, GNU time, and a virtual X server with Mesa's
+# software OpenGL for the window frames.
+MIRABELT_SETUP_EXTRA="${MIRABELT_SETUP_EXTRA:-} libbenchmark-dev hyperfine time xvfb xauth libgl1-mesa-dri" scripts/setup.sh
+scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRABELT_BENCH=ON -DBUILD_TESTING=OFF
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+{
+  echo "date: $(date -u +%Y-%m-%dT%H:%M:%SZ)"
+  echo "commit: $(git rev-parse --short HEAD 2>/dev/null || echo none)"
+  echo "nproc: $(nproc)"
+  echo "cpu: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+  echo "memory: $(grep MemTotal /proc/meminfo | awk '{print $2 " kB"}')"
+  echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+} > "$out/machine.txt"
+
+gbench=(--benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true --benchmark_out_format=json)
+export SDL_AUDIODRIVER=dummy
+
+echo "== engine parts"
+build-bench/bench/engine_bench "${gbench[@]}" --benchmark_out="$out/engine.json"
+
+echo "== screens, headless"
+SDL_VIDEODRIVER=dummy build-bench/bench/screens_bench "${gbench[@]}" --benchmark_out="$out/screens.json"
+
+echo "== screens in the window (virtual X server, OpenGL through llvmpipe)"
+# Batching on, as SDL has it when no renderer is asked for; no wait for the
+# display's refresh.
+SDL_RENDER_DRIVER=opengl SDL_RENDER_BATCHING=1 vblank_mode=0 \
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+  build-bench/bench/window_bench "${gbench[@]}" --benchmark_out="$out/window.json"
+
+app=(build-bench/mirabelt --headless --seed 1234)
+echo "== cold launch to the title screen's first drawn frame"
+hyperfine --warmup 3 --runs $((reps * 6)) --export-json "$out/launch.json" \
+  --prepare "rm -rf $work/launch" \
+  "${app[*]} --script bench/scripts/cold_launch.script --data-dir $work/launch/data --screenshots $work/launch"
+
+echo "== a minute of play through every screen"
+hyperfine --warmup 1 --runs $((reps * 2)) --export-json "$out/play_through.json" \
+  --prepare "rm -rf $work/play" \
+  "${app[*]} --script bench/scripts/play_through.script --data-dir $work/play/data"
+
+echo "== peak resident memory of the minute of play"
+: > "$out/play_through_rss.txt"
+for _ in $(seq "$reps"); do
+  rm -rf "$work/play"
+  /usr/bin/time -f %M -o "$work/rss" "${app[@]}" --script bench/scripts/play_through.script \
+    --data-dir "$work/play/data" 2>/dev/null
+  cat "$work/rss" >> "$out/play_through_rss.txt"
+done
+
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >> "$out/machine.txt"
+python3 bench/report.py "$out" > "$out/summary.md"
+cat "$out/summary.md"
