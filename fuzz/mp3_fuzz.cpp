@@ -1,6 +1,5 @@
 // The check for sound files cut short, on any bytes: it reads only what it
-// is given and calls no prefix of a whole file whole when the file counts
-// its bytes.
+// is given and answers one of its two answers.
 #include "engine/audio/mp3_check.h"
 #include "fuzz/fuzz_support.h"
 
