@@ -73,6 +73,7 @@ void Director::mainLoop(double dt) {
   Trace::instance().setTime(time_);
   MainQueue::instance().drain();
   if (animating_) {
+    scheduler_.beginFrame();
     actions_.update(static_cast<float>(dt));
     scheduler_.update(static_cast<float>(dt));
     if (pending_) applyPendingScene();

@@ -21,7 +21,7 @@ void Scheduler::schedule(Callback callback, const void* target, const std::strin
   timer->interval = std::max(0.0f, interval);
   timer->repeat = repeat;
   timer->delay = std::max(0.0f, delay);
-  timer->fresh = updating_;
+  timer->fresh = inFrame_;
   timers_.push_back(std::move(timer));
   if (paused) paused_[target] = true;
   else if (!paused_.count(target)) paused_[target] = false;
@@ -80,9 +80,14 @@ bool Scheduler::advance(Timer& t, float dt) {
   return false;
 }
 
-void Scheduler::update(float dt) {
-  updating_ = true;
+void Scheduler::beginFrame() {
+  inFrame_ = true;
   for (auto& t : timers_) t->fresh = false;
+}
+
+void Scheduler::update(float dt) {
+  if (!inFrame_) beginFrame();
+  updating_ = true;
   // Index loop: callbacks may schedule new timers (appended, skipped this update).
   for (size_t i = 0; i < timers_.size(); ++i) {
     std::shared_ptr<Timer> t = timers_[i];
@@ -90,6 +95,7 @@ void Scheduler::update(float dt) {
     if (advance(*t, dt)) t->cancelled = true;
   }
   updating_ = false;
+  inFrame_ = false;
   std::erase_if(timers_, [](const auto& t) { return t->cancelled; });
 }
 

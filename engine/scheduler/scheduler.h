@@ -11,8 +11,9 @@ namespace eng {
 
 // Timers keyed by (target, key). A timer fires after its first delay, then
 // every interval, until it has run repeat + 1 times. Timers of a paused target
-// keep their progress and do not advance. Timers scheduled during an update
-// start counting at the next update.
+// keep their progress and do not advance. Timers scheduled during a frame
+// (between beginFrame and the end of update, by actions or by other timers)
+// start counting at the next frame, so their delay runs from the frame's time.
 class Scheduler {
  public:
   using Callback = std::function<void(float)>;
@@ -30,6 +31,8 @@ class Scheduler {
   void resumeTarget(const void* target);
   bool isTargetPaused(const void* target) const;
 
+  // Opens a frame whose other updates (actions) run before the timers'.
+  void beginFrame();
   void update(float dt);
   size_t timerCount() const;
 
@@ -45,14 +48,15 @@ class Scheduler {
     unsigned runs = 0;
     bool firstDone = false;
     bool cancelled = false;
-    bool fresh = true;  // scheduled during the current update
+    bool fresh = true;  // scheduled during the current frame
   };
   // Returns true when the timer has run its last time.
   bool advance(Timer& timer, float dt);
 
   std::vector<std::shared_ptr<Timer>> timers_;
   std::unordered_map<const void*, bool> paused_;
-  bool updating_ = false;
+  bool inFrame_ = false;
+  bool updating_ = false;  // walking timers_: cancelled ones are erased after
 };
 
 }  // namespace eng

@@ -281,10 +281,8 @@ TEST_F(PlayAreaCreationTest, TheFirstVisitShowsTheHintAndSpellsHalfASecondAfterI
   ASSERT_GE(p.size(), 3u);
   EXPECT_EQ(p[0].first, "otherbutton.mp3");
   expectTimes({p[0].second}, {1.0}, "tap sound");
-  // The close comes from an action, whose frame already counts for the timer: within a frame.
-  const double frame = 1.0 / 60 + 1e-3;
-  expectTimes(timesOf(p, "A.mp3"), {1.4 + 0.5 + 0.2}, "A", frame);
-  expectTimes(timesOf(p, "N.mp3"), {1.4 + 0.5 + 1.2}, "N", frame);
+  expectTimes(timesOf(p, "A.mp3"), {1.4 + 0.5 + 0.2}, "A");
+  expectTimes(timesOf(p, "N.mp3"), {1.4 + 0.5 + 1.2}, "N");
 }
 
 TEST_F(PlayAreaCreationTest, TouchesWaitHalfASecondAndTheBackKeyASecond) {

@@ -112,18 +112,25 @@ TEST_F(TimersTest, RemovingANodeWithCleanupCancelsItsTimers) {
   EXPECT_EQ(fired.size(), before);
 }
 
-TEST_F(TimersTest, TimerScheduledInsideATimerWaitsForTheNextFrame) {
-  Node* n = addNode();
-  int inner = 0;
-  n->scheduleOnce(
-      [&](float) {
-        n->schedule([&](float) { ++inner; }, "inner", 0);
-        EXPECT_EQ(inner, 0);
-      },
-      0.1f, "outer");
-  runUntil(0.1 + kFrame);
-  director().stepFrames(1);
-  EXPECT_GE(inner, 1);
+// A one-shot of 0.5 s started during a frame, from a timer or from an
+// action's call-back, fires 0.5 s after that frame's time: the frame it was
+// started in does not count.
+TEST_F(TimersTest, TimerStartedDuringAFrameCountsFromThatFramesTime) {
+  for (const bool fromAction : {false, true}) {
+    SCOPED_TRACE(fromAction ? "from an action" : "from a timer");
+    fired.clear();
+    Node* n = addNode();
+    double startedAt = -1;
+    auto start = [this, n, &startedAt] {
+      startedAt = director().time();
+      n->scheduleOnce(record(), 0.5f, "inner");
+    };
+    if (fromAction) n->runAction(Sequence::make(DelayTime::create(0.5f), CallFunc::create(start)));
+    else n->scheduleOnce([start](float) { start(); }, 0.5f, "outer");
+    runUntil(director().time() + 2.0);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_NEAR(fired[0] - startedAt, 0.5, 1e-6);
+  }
 }
 
 }  // namespace
