@@ -54,9 +54,19 @@ std::string Files::defaultWritableDir() {
 }
 
 std::optional<std::vector<unsigned char>> readFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+  const std::streamoff size = in.tellg();
+  if (size <= 0 || !in.seekg(0)) {
+    // No size to go by: read as a stream.
+    in.clear();
+    in.seekg(0);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<unsigned char> bytes(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), size);
+  bytes.resize(static_cast<size_t>(in.gcount()));  // a file cut while it was read
+  return bytes;
 }
 
 bool makeDirs(const std::string& path) {
