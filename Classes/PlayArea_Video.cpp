@@ -26,6 +26,7 @@
 #include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
 #include "engine/settings/settings.h"
+#include "engine/skeleton/skeleton_loader.h"
 #include "engine/skeleton/skeleton_node.h"
 #include "engine/text/label.h"
 #include "engine/video/video_player.h"
@@ -121,8 +122,31 @@ eng::Sprite* MakeSprite(const std::string& file) {
   return sprite ? sprite : eng::Sprite::createWithTexture(nullptr);
 }
 
+eng::SkeletonFiles FigureFiles(const std::string& base, float scale) {
+  return {base + ".json", base + ".atlas", scale};
+}
+
 eng::SkeletonNode* MakeSkeleton(const std::string& base, float scale) {
-  return eng::SkeletonNode::create(base + ".json", base + ".atlas", scale);
+  const eng::SkeletonFiles files = FigureFiles(base, scale);
+  return eng::SkeletonNode::create(files.json, files.atlas, files.scale);
+}
+
+constexpr float kCompanionScale = 0.65f;
+
+// The companions and every animal with its shadow, read on worker threads
+// while the board is built: coming from the category screen none of their
+// pictures are in the cache, and decoding them was most of the screen's
+// creation. The scales are those the figures are built with.
+void PrefetchFigures() {
+  std::vector<eng::SkeletonFiles> files;
+  for (const char* base : {"girl_Shadow", "girl", "boy_Shadow", "boy"}) files.push_back(FigureFiles(base, kCompanionScale));
+  const float mean = DesignScaleMean();
+  for (const CatalogueRow& row : kCatalogue) {
+    const std::string base = row.skeleton;
+    files.push_back(FigureFiles(base + "_Shadow", row.scaleFactor * mean));
+    files.push_back(FigureFiles(base, row.scaleFactor * mean));
+  }
+  eng::prefetchSkeletonData(files);
 }
 
 bool RunsNoAction(const eng::Node* node) { return node->getNumberOfRunningActions() == 0; }
@@ -159,6 +183,7 @@ bool PlayArea_Video::init() {
   isVideo_On = false;
   Name_Tap_Ready = true;
   I5_Width = 44;
+  PrefetchFigures();
 
   const float sx = DesignScaleX(), sy = DesignScaleY();
   auto place = [&](eng::Sprite* sprite, eng::Vec2 design, int z, float scaleX, float scaleY) {
@@ -181,7 +206,7 @@ bool PlayArea_Video::init() {
   Video_Still->setVisible(false);
 
   auto companion = [&](const char* base, eng::Vec2 design, float scaleX, const char* animation) {
-    eng::SkeletonNode* node = MakeSkeleton(base, 0.65f);
+    eng::SkeletonNode* node = MakeSkeleton(base, kCompanionScale);
     if (!node) return node;
     node->setPosition(design.x * sx, design.y * sy);
     node->setAnchorPoint({0.5f, 0.0f});

@@ -23,7 +23,7 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 echo "== build and test the cross-thread parts (ThreadSanitizer)"
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DMIRABELT_SANITIZE=thread -DBUILD_TESTING=ON
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
-(cd build-tsan && ctest --output-on-failure -j "$jobs" -R 'Host|Http|Settings|MainQueue|Jvm|ThreadedVideo|MessageBox')
+(cd build-tsan && ctest --output-on-failure -j "$jobs" -R 'Host|Http|Settings|MainQueue|Jvm|ThreadedVideo|MessageBox|SkeletonLoader')
 echo "== fuzz every reader of outside input for a few seconds each (clang, libFuzzer)"
 scripts/fuzz.sh "${MIRABELT_FUZZ_SECONDS:-5}"
 echo "== all tests passed"

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/base/files.h"
+
 namespace eng {
 
 namespace {
@@ -55,5 +57,16 @@ SDL_Surface* decodeImage(const unsigned char* data, std::size_t size, std::strin
   if (!surface) return fail(IMG_GetError());
   return surface;
 }
+
+SDL_Surface* decodeImageFile(const std::string& path, std::string* why) {
+  const auto bytes = readFileBytes(path);
+  if (!bytes) {
+    if (why) *why = "cannot be read";
+    return nullptr;
+  }
+  return decodeImage(bytes->data(), bytes->size(), why);
+}
+
+void initImageDecoding() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
 
 }  // namespace eng

@@ -15,4 +15,11 @@ namespace eng {
 // reader never returns.)
 SDL_Surface* decodeImage(const unsigned char* data, std::size_t size, std::string* why);
 
+// The same for a file; "cannot be read" when it cannot be.
+SDL_Surface* decodeImageFile(const std::string& path, std::string* why);
+
+// Both may run on any thread once this has run on the main thread (the image
+// library sets itself up on first use, without a lock).
+void initImageDecoding();
+
 }  // namespace eng

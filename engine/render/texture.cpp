@@ -74,9 +74,16 @@ Texture* TextureCache::find(const std::string& name) const {
 Texture* TextureCache::load(const std::string& name) {
   if (Texture* hit = find(name)) return hit;
   if (name.empty()) return nullptr;
-  const auto bytes = readFileBytes(Files::instance().assetPath(name));
-  std::string why = "cannot be read";
-  SDL_Surface* surface = bytes ? decodeImage(bytes->data(), bytes->size(), &why) : nullptr;
+  std::string why;
+  SDL_Surface* surface = decodeImageFile(Files::instance().assetPath(name), &why);
+  return adopt(name, surface, why);
+}
+
+Texture* TextureCache::adopt(const std::string& name, SDL_Surface* surface, const std::string& why) {
+  if (Texture* hit = find(name)) {
+    if (surface) SDL_FreeSurface(surface);
+    return hit;
+  }
   if (!surface) {
     logf("texture: cannot load \"%s\": %s", name.c_str(), why.c_str());
     return nullptr;

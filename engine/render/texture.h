@@ -47,6 +47,10 @@ class TextureCache {
  public:
   static TextureCache& instance();
   Texture* load(const std::string& name);
+  // Holds a picture decoded elsewhere (taking the surface) under `name`, as
+  // load would have: traced, or, for a null surface, logged with `why`. A
+  // name already held keeps its texture and the surface is freed.
+  Texture* adopt(const std::string& name, SDL_Surface* surface, const std::string& why);
   Texture* find(const std::string& name) const;
   void removeAll();
   size_t count() const { return textures_.size(); }

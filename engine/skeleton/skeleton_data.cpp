@@ -6,8 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
 
 namespace eng {
 
@@ -486,66 +484,6 @@ const RegionAttachment* SkeletonData::findAttachment(int slot, std::string_view 
   for (const RegionAttachment& a : attachments_[static_cast<size_t>(slot)])
     if (a.name == name) return &a;
   return nullptr;
-}
-
-namespace {
-
-// "dir/file.atlas" + "page.png" -> "dir/page.png".
-std::string besideFile(const std::string& file, const std::string& name) {
-  size_t slash = file.find_last_of('/');
-  return slash == std::string::npos ? name : file.substr(0, slash + 1) + name;
-}
-
-// Loads the pictures of every page; a page without a size in its header
-// takes its picture's.
-bool loadPages(Atlas& atlas, const std::string& atlasName, std::string* why) {
-  for (AtlasPage& page : atlas.pages()) {
-    std::string file = besideFile(atlasName, page.name);
-    if (!Files::instance().assetExists(file)) {
-      *why = "its picture '" + file + "' is missing";
-      return false;
-    }
-    page.texture = TextureCache::instance().load(file);
-    if (!page.texture) {
-      *why = "its picture '" + file + "' cannot be decoded";
-      return false;
-    }
-    if (page.width <= 0 || page.height <= 0) {
-      page.width = page.texture->width();
-      page.height = page.texture->height();
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
-std::shared_ptr<SkeletonData> loadSkeletonData(const std::string& jsonName, const std::string& atlasName,
-                                               float scale) {
-  std::string why;
-  auto failed = [&](const std::string& file) {
-    logf("skeleton \"%s\": %s", file.c_str(), why.c_str());
-    return nullptr;
-  };
-  auto atlasText = Files::instance().readAssetText(atlasName);
-  if (!atlasText) {
-    why = "cannot be read";
-    return failed(atlasName);
-  }
-  std::shared_ptr<Atlas> atlas = Atlas::parse(*atlasText, &why);
-  if (!atlas || !loadPages(*atlas, atlasName, &why)) return failed(atlasName);
-  auto json = Files::instance().readAssetText(jsonName);
-  if (!json) {
-    why = "cannot be read";
-    return failed(jsonName);
-  }
-  std::shared_ptr<SkeletonData> data = SkeletonData::parse(*json, std::move(atlas), scale, &why);
-  if (!data) {
-    // Read against the atlas: a region the file names may be what the atlas lost.
-    logf("skeleton \"%s\" (atlas \"%s\"): %s", jsonName.c_str(), atlasName.c_str(), why.c_str());
-    return nullptr;
-  }
-  return data;
 }
 
 }  // namespace eng

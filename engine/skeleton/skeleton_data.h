@@ -129,11 +129,4 @@ class SkeletonData {
   friend class SkeletonDataReader;
 };
 
-// Reads a skeleton file and its atlas (asset names) and the atlas's pictures
-// (beside the atlas) through the texture cache. On failure logs one line
-// naming the file and the reason (for the skeleton file, its atlas too) and
-// returns nullptr.
-std::shared_ptr<SkeletonData> loadSkeletonData(const std::string& jsonName, const std::string& atlasName,
-                                               float scale);
-
 }  // namespace eng

@@ -6,6 +6,7 @@
 
 #include "engine/render/render_context.h"
 #include "engine/render/texture.h"
+#include "engine/skeleton/skeleton_loader.h"
 
 namespace eng {
 
