@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
@@ -37,6 +39,29 @@ void Texture::replaceSurface(SDL_Surface* surface) {
   surface_ = rgba;
   width_ = rgba ? rgba->w : 0;
   height_ = rgba ? rgba->h : 0;
+}
+
+void Texture::updatePixels(const uint8_t* rgba, int width, int height) {
+  if (!surface_ || width != width_ || height != height_) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    replaceSurface(surface);
+  }
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(static_cast<uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch,
+                rgba + static_cast<size_t>(y) * row, row);
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    Uint32 format = 0;
+    if (it->second && SDL_QueryTexture(it->second, &format, nullptr, nullptr, nullptr) == 0 &&
+        format == SDL_PIXELFORMAT_RGBA32 && SDL_UpdateTexture(it->second, nullptr, surface_->pixels, surface_->pitch) == 0) {
+      ++it;
+      continue;
+    }
+    // A copy the renderer keeps in another format is made again at the next draw.
+    if (it->second) SDL_DestroyTexture(it->second);
+    it = copies_.erase(it);
+  }
 }
 
 void Texture::dropRendererCopies() {

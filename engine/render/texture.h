@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,10 @@ class Texture : public Ref {
   SDL_Surface* surface() const { return surface_; }
   // Replaces the pixels (same or new size); renderer copies are refreshed.
   void replaceSurface(SDL_Surface* surface);
+  // New RGBA pixels, rows packed. At the same size they are copied in place
+  // and the renderer copies updated rather than made again (a video's
+  // frames); another size replaces the surface.
+  void updatePixels(const uint8_t* rgba, int width, int height);
 
   SDL_Texture* forRenderer(SDL_Renderer* renderer);
   void forgetRenderer(SDL_Renderer* renderer);

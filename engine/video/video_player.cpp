@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/base/files.h"
 #include "engine/director/director.h"
@@ -86,16 +85,12 @@ bool VideoPlayer::takeDevicePicture() {
 }
 
 bool VideoPlayer::upload(const VideoFrame& frame) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return false;
-  for (int y = 0; y < frame.height; ++y)
-    std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
-                frame.rgba.data() + static_cast<size_t>(y) * frame.width * 4, static_cast<size_t>(frame.width) * 4);
-  if (picture_) {
-    picture_->replaceSurface(surface);
-  } else {
+  if (!picture_) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
     picture_ = Texture::createWithSurface(surface, device_->file());
   }
+  picture_->updatePixels(frame.rgba.data(), frame.width, frame.height);
   return true;
 }
 

@@ -1,0 +1,67 @@
+// New pixels for a texture (a video's frames) reach what the renderer draws,
+// in place at the same size and through a new copy at another.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/texture.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+class TextureTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(target, nullptr);
+    renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+  }
+  void TearDown() override {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+    EngineTest::TearDown();
+  }
+
+  static std::vector<uint8_t> solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> px;
+    for (int i = 0; i < w * h; ++i) px.insert(px.end(), {r, g, b, 255});
+    return px;
+  }
+  // The target's top-left pixel after drawing the texture over all of it.
+  SDL_Color draw(eng::Texture& texture) {
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture.forRenderer(renderer), nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    const uint8_t* p = static_cast<const uint8_t*>(target->pixels);
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+  SDL_Surface* target = nullptr;
+  SDL_Renderer* renderer = nullptr;
+};
+
+TEST_F(TextureTest, NewPixelsReachTheRendererInPlaceAtTheSameSizeAndAnewAtAnother) {
+  SDL_Surface* first = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  eng::RefPtr<eng::Texture> texture = eng::Texture::createWithSurface(first, "frame");
+  texture->updatePixels(solid(4, 4, 200, 0, 0).data(), 4, 4);
+  EXPECT_EQ(draw(*texture).r, 200);
+  SDL_Texture* copy = texture->forRenderer(renderer);
+
+  texture->updatePixels(solid(4, 4, 0, 0, 180).data(), 4, 4);
+  EXPECT_EQ(texture->forRenderer(renderer), copy) << "the same copy, updated";
+  SDL_Color c = draw(*texture);
+  EXPECT_EQ(c.r, 0);
+  EXPECT_EQ(c.b, 180);
+
+  texture->updatePixels(solid(6, 2, 0, 90, 0).data(), 6, 2);
+  EXPECT_EQ(texture->width(), 6);
+  EXPECT_EQ(texture->height(), 2);
+  c = draw(*texture);
+  EXPECT_EQ(c.g, 90);
+  EXPECT_EQ(c.b, 0);
+}
+
+}  // namespace
