@@ -71,9 +71,9 @@ void Director::mainLoop(double dt) {
   time_ += dt;
   ++frames_;
   Trace::instance().setTime(time_);
+  scheduler_.beginFrame();
   MainQueue::instance().drain();
   if (animating_) {
-    scheduler_.beginFrame();
     actions_.update(static_cast<float>(dt));
     scheduler_.update(static_cast<float>(dt));
     if (pending_) applyPendingScene();

@@ -21,7 +21,7 @@ void Scheduler::schedule(Callback callback, const void* target, const std::strin
   timer->interval = std::max(0.0f, interval);
   timer->repeat = repeat;
   timer->delay = std::max(0.0f, delay);
-  timer->fresh = inFrame_;
+  timer->startFrame = inFrame_ ? frame_ : 0;
   timers_.push_back(std::move(timer));
   if (paused) paused_[target] = true;
   else if (!paused_.count(target)) paused_[target] = false;
@@ -81,8 +81,8 @@ bool Scheduler::advance(Timer& t, float dt) {
 }
 
 void Scheduler::beginFrame() {
+  ++frame_;
   inFrame_ = true;
-  for (auto& t : timers_) t->fresh = false;
 }
 
 void Scheduler::update(float dt) {
@@ -91,7 +91,7 @@ void Scheduler::update(float dt) {
   // Index loop: callbacks may schedule new timers (appended, skipped this update).
   for (size_t i = 0; i < timers_.size(); ++i) {
     std::shared_ptr<Timer> t = timers_[i];
-    if (t->cancelled || t->fresh || isTargetPaused(t->target)) continue;
+    if (t->cancelled || t->startFrame == frame_ || isTargetPaused(t->target)) continue;
     if (advance(*t, dt)) t->cancelled = true;
   }
   updating_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,7 +32,8 @@ class Scheduler {
   void resumeTarget(const void* target);
   bool isTargetPaused(const void* target) const;
 
-  // Opens a frame whose other updates (actions) run before the timers'.
+  // Opens a frame whose other work (handed-over tasks, actions) runs before
+  // the timers' update; a frame without that update is closed by the next.
   void beginFrame();
   void update(float dt);
   size_t timerCount() const;
@@ -48,13 +50,14 @@ class Scheduler {
     unsigned runs = 0;
     bool firstDone = false;
     bool cancelled = false;
-    bool fresh = true;  // scheduled during the current frame
+    uint64_t startFrame = 0;  // the frame it was scheduled in, 0 between frames
   };
   // Returns true when the timer has run its last time.
   bool advance(Timer& timer, float dt);
 
   std::vector<std::shared_ptr<Timer>> timers_;
   std::unordered_map<const void*, bool> paused_;
+  uint64_t frame_ = 0;
   bool inFrame_ = false;
   bool updating_ = false;  // walking timers_: cancelled ones are erased after
 };

@@ -1,6 +1,8 @@
+#include <string>
 #include <vector>
 
 #include "engine/actions/action.h"
+#include "engine/base/main_queue.h"
 #include "engine/scene/node.h"
 #include "tests/support/engine_fixture.h"
 
@@ -112,12 +114,12 @@ TEST_F(TimersTest, RemovingANodeWithCleanupCancelsItsTimers) {
   EXPECT_EQ(fired.size(), before);
 }
 
-// A one-shot of 0.5 s started during a frame, from a timer or from an
-// action's call-back, fires 0.5 s after that frame's time: the frame it was
-// started in does not count.
+// A one-shot of 0.5 s started during a frame, from a timer, from an action's
+// call-back or from a task handed over from another thread, fires 0.5 s after
+// that frame's time: the frame it was started in does not count.
 TEST_F(TimersTest, TimerStartedDuringAFrameCountsFromThatFramesTime) {
-  for (const bool fromAction : {false, true}) {
-    SCOPED_TRACE(fromAction ? "from an action" : "from a timer");
+  for (const char* from : {"timer", "action", "handed-over task"}) {
+    SCOPED_TRACE(from);
     fired.clear();
     Node* n = addNode();
     double startedAt = -1;
@@ -125,8 +127,10 @@ TEST_F(TimersTest, TimerStartedDuringAFrameCountsFromThatFramesTime) {
       startedAt = director().time();
       n->scheduleOnce(record(), 0.5f, "inner");
     };
-    if (fromAction) n->runAction(Sequence::make(DelayTime::create(0.5f), CallFunc::create(start)));
-    else n->scheduleOnce([start](float) { start(); }, 0.5f, "outer");
+    const std::string source = from;
+    if (source == "timer") n->scheduleOnce([start](float) { start(); }, 0.5f, "outer");
+    if (source == "action") n->runAction(Sequence::make(DelayTime::create(0.5f), CallFunc::create(start)));
+    if (source == "handed-over task") MainQueue::instance().post(start);
     runUntil(director().time() + 2.0);
     ASSERT_EQ(fired.size(), 1u);
     EXPECT_NEAR(fired[0] - startedAt, 0.5, 1e-6);
