@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/audio/mp3_check.h"
 #include "engine/base/files.h"
@@ -19,14 +20,26 @@ bool gMixerOpen = false;
 
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+bool hasMp3Name(const std::string& path) {
+  return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".mp3") == 0;
+}
+
 // A sound file that is damaged but still plays (an MP3 cut short) gets a line
 // of its own; SDL_mixer plays what there is without a word.
-void reportDamage(const std::string& path) {
-  if (path.size() < 4 || SDL_strcasecmp(path.c_str() + path.size() - 4, ".mp3") != 0) return;
-  const auto bytes = readFileBytes(path);
-  if (!bytes) return;
-  const std::string damage = mp3Damage(bytes->data(), bytes->size());
+void reportDamage(const std::string& path, const std::vector<unsigned char>& bytes) {
+  if (!hasMp3Name(path)) return;
+  const std::string damage = mp3Damage(bytes.data(), bytes.size());
   if (!damage.empty()) logf("audio: \"%s\": %s", path.c_str(), damage.c_str());
+}
+
+// A file's bytes for the mixer, read once for it and for the check; null
+// when the file could not be read.
+SDL_RWops* openBytes(const std::vector<unsigned char>* bytes) {
+  if (!bytes) {
+    Mix_SetError("cannot be read");
+    return nullptr;
+  }
+  return SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
 }
 
 }  // namespace
@@ -77,6 +90,8 @@ void MixerAudioDevice::close() {
 void MixerAudioDevice::freeMusic() {
   if (music_) Mix_FreeMusic(music_);
   music_ = nullptr;
+  musicBytes_.clear();
+  musicBytes_.shrink_to_fit();
   musicPath_.clear();
 }
 
@@ -87,13 +102,18 @@ void MixerAudioDevice::playMusic(const std::string& path, bool loop) {
     freeMusic();
   }
   if (!music_) {
-    music_ = Mix_LoadMUS(path.c_str());
+    // The music streams from its bytes while it plays.
+    auto bytes = readFileBytes(path);
+    musicBytes_ = bytes ? std::move(*bytes) : std::vector<unsigned char>();
+    SDL_RWops* rw = openBytes(bytes ? &musicBytes_ : nullptr);
+    music_ = rw ? Mix_LoadMUSType_RW(rw, hasMp3Name(path) ? MUS_MP3 : MUS_NONE, 1) : nullptr;
     if (!music_) {
       logf("audio: cannot load music \"%s\": %s", path.c_str(), Mix_GetError());
+      freeMusic();
       return;
     }
     musicPath_ = path;
-    reportDamage(path);
+    reportDamage(path, musicBytes_);
   }
   if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) logf("audio: cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
 }
@@ -112,12 +132,14 @@ bool MixerAudioDevice::isMusicPlaying() { return open_ && Mix_PlayingMusic() != 
 
 Mix_Chunk* MixerAudioDevice::chunkFor(const std::string& path) {
   if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  const auto bytes = readFileBytes(path);
+  SDL_RWops* rw = openBytes(bytes ? &*bytes : nullptr);
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) {
     logf("audio: cannot load effect \"%s\": %s", path.c_str(), Mix_GetError());
     return nullptr;
   }
-  reportDamage(path);
+  reportDamage(path, *bytes);
   chunks_.emplace(path, chunk);
   return chunk;
 }

@@ -61,6 +61,7 @@ class MixerAudioDevice : public AudioDevice {
   std::vector<Channel> channels_;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
   Mix_Music* music_ = nullptr;
+  std::vector<unsigned char> musicBytes_;  // what music_ streams from
   std::string musicPath_;
   float effectsVolume_ = 1;
 };
