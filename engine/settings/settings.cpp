@@ -124,6 +124,7 @@ bool Settings::open(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   values_.clear();
   path_ = path;
+  written_.clear();
   if (path.empty()) return false;
 
   std::error_code ec;
@@ -154,7 +155,10 @@ bool Settings::open(const std::string& path) {
       }
     }
   }
-  if (reason.empty()) return true;
+  if (reason.empty()) {
+    written_.assign(bytes->begin(), bytes->end());
+    return true;
+  }
 
   std::string aside = corruptName(path);
   fs::rename(path, aside, ec);
@@ -173,6 +177,7 @@ void Settings::close() {
   std::lock_guard<std::mutex> lock(mutex_);
   values_.clear();
   path_.clear();
+  written_.clear();
 }
 
 bool Settings::isOpen() const {
@@ -300,6 +305,9 @@ bool Settings::flush() {
   // Bytes that are not UTF-8 cannot go into JSON text; they become U+FFFD.
   std::string text = root.dump(1, '\t', false, json::error_handler_t::replace);
   text += '\n';
+  // The file holds this already (nothing changed since it was written or
+  // read): writing it again would only cost the syncs.
+  if (text == written_) return true;
 
   std::string tmp = path + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -325,6 +333,7 @@ bool Settings::flush() {
     logf("settings: cannot sync the folder of %s (%s)", path.c_str(), std::strerror(errno));
     return false;
   }
+  written_ = std::move(text);
   return true;
 }
 

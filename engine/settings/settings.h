@@ -65,7 +65,9 @@ class Settings {
   std::vector<std::string> keys() const;
 
   // Writes the whole store to its file; false (and a log line) when it could
-  // not, or when no file is open. The old file is then untouched.
+  // not, or when no file is open. The old file is then untouched. When the
+  // file already holds what would be written (nothing changed since the last
+  // flush that returned true, or since open), nothing is written.
   bool flush();
 
  private:
@@ -76,6 +78,7 @@ class Settings {
   std::mutex flushMutex_;        // one flush at a time, in the order they snapshot
   std::map<std::string, Entry> values_;
   std::string path_;
+  std::string written_;  // the file's text as last written or read; guarded by flushMutex_
 };
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
@@ -263,6 +264,53 @@ TEST_F(SettingsTest, AFailedFlushKeepsTheOldFile) {
   missingFolder.open((dir_ / "no-such-folder" / "settings.json").string());
   missingFolder.setInt("x", 1);
   EXPECT_FALSE(missingFolder.flush());
+}
+
+// Screens flush after every write, most often of values the file holds
+// already; those flushes write nothing (each write costs two syncs). The
+// rename gives every written file a new inode.
+TEST_F(SettingsTest, AFlushWithNothingNewWritesNothing) {
+  auto inode = [this] {
+    struct stat st {};
+    return ::stat(path_.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  ino_t last = 0;
+  {
+    eng::Settings s;
+    ASSERT_TRUE(s.open(path_));
+    ASSERT_TRUE(s.flush());  // a fresh store makes its file
+    last = inode();
+    ASSERT_NE(last, ino_t{0});
+    s.setInt("x", 1);
+    ASSERT_TRUE(s.flush());
+    EXPECT_NE(inode(), last);
+    last = inode();
+    ASSERT_TRUE(s.flush());
+    s.setInt("x", 1);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(inode(), last) << "nothing new";
+  }
+  eng::Settings s;
+  ASSERT_TRUE(s.open(path_));
+  ASSERT_TRUE(s.flush());
+  EXPECT_EQ(inode(), last) << "nothing new since it was read";
+
+  // A flush that failed wrote nothing: the next one writes, unless the value
+  // went back to what the file holds.
+  fs::create_directory(path_ + ".tmp");
+  s.setInt("x", 2);
+  EXPECT_FALSE(s.flush());
+  s.setInt("x", 1);
+  EXPECT_TRUE(s.flush());
+  EXPECT_EQ(inode(), last);
+  s.setInt("x", 3);
+  EXPECT_FALSE(s.flush());
+  fs::remove(path_ + ".tmp");
+  ASSERT_TRUE(s.flush());
+  EXPECT_NE(inode(), last);
+  eng::Settings again;
+  ASSERT_TRUE(again.open(path_));
+  EXPECT_EQ(again.getInt("x"), 3);
 }
 
 TEST_F(SettingsTest, SetsAndFlushesAreTraced) {
