@@ -24,6 +24,11 @@
 
 namespace {
 
+const eng::SkeletonFiles kParrot{"Parrot.json", "Parrot.atlas", 1.0f};
+const eng::SkeletonFiles kParrotShadow{"Parrot_Shadow.json", "Parrot_Shadow.atlas", 1.0f};
+const eng::SkeletonFiles kCamel{"Camel_Cutting_PSD.json", "Camel_Cutting_PSD.atlas", 1.0f};
+const eng::SkeletonFiles kCamelShadow{"Camel_Cutting_PSD_Shadow.json", "Camel_Cutting_PSD_Shadow.atlas", 1.0f};
+
 constexpr int kTitleZOrder = 20;
 constexpr int kShadowZOrder = 19;
 constexpr int kPlayParticleZOrder = 1000;
@@ -123,6 +128,8 @@ bool MainScreen_Bird::init() {
   eng::Audio& audio = eng::Audio::instance();
   audio.stopAllEffects();
   eng::TextureCache::instance().removeAll();
+  // The parrot and the camel are read on worker threads while the scenery is built.
+  eng::prefetchSkeletonData({kParrot, kParrotShadow, kCamel, kCamelShadow});
 
   scheduleOnce([this](float dt) { Show_More(dt); }, 1.8f, "Show_More");
   scheduleOnce([this](float dt) { Show_CustomPopup(dt); }, 1.7f, "Show_CustomPopup");
@@ -221,8 +228,8 @@ void MainScreen_Bird::Create_Title() {
 void MainScreen_Bird::Create_Characters() {
   const float sx = DesignScaleX(), sy = DesignScaleY();
 
-  Parrot_Skeleton = eng::SkeletonNode::create("Parrot.json", "Parrot.atlas", 1.0f);
-  Parrot_Shadow = eng::SkeletonNode::create("Parrot_Shadow.json", "Parrot_Shadow.atlas", 1.0f);
+  Parrot_Skeleton = eng::SkeletonNode::create(kParrot);
+  Parrot_Shadow = eng::SkeletonNode::create(kParrotShadow);
   if (Parrot_Skeleton) {
     Parrot_Skeleton->setPosition(-110 * sx, 270 * sy);
     Parrot_Skeleton->setScale(0.2f);
@@ -242,8 +249,8 @@ void MainScreen_Bird::Create_Characters() {
     Parrot_Shadow = nullptr;  // nothing to stand under
   }
 
-  Camel_Skeleton = eng::SkeletonNode::create("Camel_Cutting_PSD.json", "Camel_Cutting_PSD.atlas", 1.0f);
-  Camel_Shadow = eng::SkeletonNode::create("Camel_Cutting_PSD_Shadow.json", "Camel_Cutting_PSD_Shadow.atlas", 1.0f);
+  Camel_Skeleton = eng::SkeletonNode::create(kCamel);
+  Camel_Shadow = eng::SkeletonNode::create(kCamelShadow);
   if (Camel_Skeleton) {
     Camel_Skeleton->setPosition(1381 * sx, 85 * sy);
     Camel_Skeleton->setScale(0.35f);

@@ -26,7 +26,6 @@
 #include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
 #include "engine/settings/settings.h"
-#include "engine/skeleton/skeleton_loader.h"
 #include "engine/skeleton/skeleton_node.h"
 #include "engine/text/label.h"
 #include "engine/video/video_player.h"
@@ -127,8 +126,7 @@ eng::SkeletonFiles FigureFiles(const std::string& base, float scale) {
 }
 
 eng::SkeletonNode* MakeSkeleton(const std::string& base, float scale) {
-  const eng::SkeletonFiles files = FigureFiles(base, scale);
-  return eng::SkeletonNode::create(files.json, files.atlas, files.scale);
+  return eng::SkeletonNode::create(FigureFiles(base, scale));
 }
 
 constexpr float kCompanionScale = 0.65f;

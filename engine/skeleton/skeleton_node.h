@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "engine/skeleton/animation_state.h"
 #include "engine/skeleton/skeleton.h"
+#include "engine/skeleton/skeleton_loader.h"
 
 namespace eng {
 
@@ -20,6 +21,7 @@ class SkeletonNode : public Node {
   // Loads the skeleton file and the atlas (asset names) at a data scale.
   // nullptr, with one log line, when either cannot be loaded.
   static SkeletonNode* create(const std::string& jsonFile, const std::string& atlasFile, float scale = 1);
+  static SkeletonNode* create(const SkeletonFiles& files) { return create(files.json, files.atlas, files.scale); }
   const char* kind() const override { return "Skeleton"; }
 
   // Tracks (see AnimationState). Unknown names log a line and give nullptr.
