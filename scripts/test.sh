@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a normal build, then one with
 # AddressSanitizer (with leak checking) and UndefinedBehaviorSanitizer; the
-# cross-thread tests a third time under ThreadSanitizer; then each fuzz target
-# briefly (scripts/fuzz.sh).
+# unit and screen tests a third time under ThreadSanitizer (host callbacks,
+# HTTP, video and the skeleton readers run threads under every screen); then
+# each fuzz target briefly (scripts/fuzz.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,10 +21,12 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 (cd build-asan && ctest --output-on-failure -j "$jobs")
-echo "== build and test the cross-thread parts (ThreadSanitizer)"
+echo "== build and test (ThreadSanitizer)"
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DMIRABELT_SANITIZE=thread -DBUILD_TESTING=ON
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
-(cd build-tsan && ctest --output-on-failure -j "$jobs" -R 'Host|Http|Settings|MainQueue|Jvm|ThreadedVideo|MessageBox|SkeletonLoader')
+(cd build-tsan && ctest --output-on-failure -j "$jobs" -E '^script\.')
+# (The scripted runs are left out: in the window they go through Mesa's
+# OpenGL, whose own threads ThreadSanitizer cannot follow.)
 echo "== fuzz every reader of outside input for a few seconds each (clang, libFuzzer)"
 scripts/fuzz.sh "${MIRABELT_FUZZ_SECONDS:-5}"
 echo "== all tests passed"

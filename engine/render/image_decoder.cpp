@@ -67,6 +67,17 @@ SDL_Surface* decodeImageFile(const std::string& path, std::string* why) {
   return decodeImage(bytes->data(), bytes->size(), why);
 }
 
-void initImageDecoding() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
+void initImageDecoding() {
+  static const bool ready = [] {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // SDL keeps one pixel-format record per format, shared by every surface
+    // of it and guarded by a lock of its own that ThreadSanitizer cannot see.
+    // Made here and held for the process's life, the records of the formats
+    // the decoders give are never first written on a reader thread.
+    for (Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB24}) SDL_AllocFormat(format);
+    return true;
+  }();
+  (void)ready;
+}
 
 }  // namespace eng

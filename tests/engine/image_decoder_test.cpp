@@ -4,8 +4,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/files.h"
@@ -80,6 +82,31 @@ TEST(ImageDecoderTest, OnlyPngAndJpegAreRead) {
   EXPECT_EQ(why, "not a PNG or JPEG picture");
   const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>";
   EXPECT_EQ(eng::decodeImage(reinterpret_cast<const unsigned char*>(svg.data()), svg.size(), &why), nullptr);
+}
+
+// Skeleton readers decode pictures while the main thread decodes its own. The
+// two threads are ordered here only through SDL's own lock on the pixel
+// formats its surfaces share, which ThreadSanitizer cannot see: this is for
+// the ThreadSanitizer job, which reports a race when a shared record was
+// first made on the reader.
+TEST(ImageDecoderThreadTest, AReaderAndTheMainThreadDecodeSideBySide) {
+  eng::initImageDecoding();  // as the readers' starter does
+  const auto png = eng::readFileBytes(testing_support::fixturePath("skeleton/tiny.png"));
+  ASSERT_TRUE(png);
+  std::atomic<int> stage{0};  // relaxed: no ordering that would hide a race
+  std::thread reader([&] {
+    SDL_Surface* theirs = eng::decodeImage(png->data(), png->size(), nullptr);
+    stage.store(1, std::memory_order_relaxed);
+    while (stage.load(std::memory_order_relaxed) != 2) std::this_thread::yield();
+    SDL_FreeSurface(theirs);
+  });
+  while (stage.load(std::memory_order_relaxed) != 1) std::this_thread::yield();
+  SDL_Surface* mine = eng::decodeImage(png->data(), png->size(), nullptr);
+  const Uint32 format = mine ? mine->format->format : 0;
+  stage.store(2, std::memory_order_relaxed);
+  reader.join();
+  EXPECT_EQ(format, SDL_PIXELFORMAT_RGBA32);
+  SDL_FreeSurface(mine);
 }
 
 class TextureFaultTest : public testing_support::EngineTest {};
