@@ -36,8 +36,9 @@ struct DesktopClock {
 // while it is held, at most one per frame); a released key reaches the key
 // handlers (Escape and Backspace as the back key), except the window's own
 // keys: F2 toggles background and foreground, F3 the statistics, and keys
-// the host claims deliver its callbacks. Losing focus or minimising sends the app to the
-// background; regaining it brings it back. Closing the window quits.
+// the host claims deliver its callbacks. Losing focus, minimising or hiding
+// sends the app to the background; regaining it brings it back. Closing the
+// window quits.
 class DesktopLoop {
  public:
   static constexpr double kMaxCatchUp = 0.1;

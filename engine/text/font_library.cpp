@@ -1,12 +1,12 @@
 #include "engine/text/font_library.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <filesystem>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/text/system_fonts.h"
 
 namespace eng {
 
@@ -15,37 +15,6 @@ namespace {
 const char* const kDefaultFamily = "DejaVu Sans";
 // Where Debian puts it, for a machine whose fontconfig knows no fonts.
 const char* const kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-std::optional<FontFace> faceOf(FcPattern* font) {
-  FcChar8* file = nullptr;
-  if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
-  int index = 0;
-  FcPatternGetInteger(font, FC_INDEX, 0, &index);
-  return FontFace{reinterpret_cast<const char*>(file), index};
-}
-
-// The installed font fontconfig matches best for a family name.
-std::optional<FontFace> matchFamily(const char* family, bool scalableOnly) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  if (scalableOnly) FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  std::optional<FontFace> face;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-    face = faceOf(match);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  return face;
-}
-
-// Colour bitmap faces (emoji) render as nothing through the outline path.
-bool isColourFace(FcPattern* font) {
-  FcBool colour = FcFalse;
-  return FcPatternGetBool(font, FC_COLOR, 0, &colour) == FcResultMatch && colour;
-}
 
 }  // namespace
 
@@ -64,7 +33,7 @@ bool FontLibrary::ensureInit() {
     }
     ttfReady_ = true;
   }
-  if (!fcReady_) fcReady_ = FcInit() == FcTrue;
+  if (!fcReady_) fcReady_ = system_fonts::start();
   return true;
 }
 
@@ -95,7 +64,7 @@ FontFace FontLibrary::systemFace(const std::string& family) {
   if (it != families_.end()) return it->second;
   FontFace face = defaultFace();
   if (ensureInit() && fcReady_ && !family.empty()) {
-    if (auto found = matchFamily(family.c_str(), true)) face = *found;
+    if (auto found = system_fonts::matchFamily(family, true)) face = *found;
   }
   families_[family] = face;
   return face;
@@ -105,7 +74,7 @@ const FontFace& FontLibrary::defaultFace() {
   if (default_) return *default_;
   FontFace face;
   if (ensureInit() && fcReady_) {
-    if (auto found = matchFamily(kDefaultFamily, false)) face = *found;
+    if (auto found = system_fonts::matchFamily(kDefaultFamily, false)) face = *found;
   }
   std::error_code ec;
   if (face.path.empty() && std::filesystem::is_regular_file(kDefaultPath, ec)) face = {kDefaultPath, 0};
@@ -118,30 +87,7 @@ std::optional<FontFace> FontLibrary::faceForChar(char32_t ch) {
   auto it = byChar_.find(ch);
   if (it != byChar_.end()) return it->second;
   std::optional<FontFace> face;
-  if (ensureInit() && fcReady_) {
-    FcPattern* pattern = FcPatternCreate();
-    FcCharSet* wanted = FcCharSetCreate();
-    FcCharSetAddChar(wanted, static_cast<FcChar32>(ch));
-    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    // The best match may still lack the character; walk the sorted list.
-    if (FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result)) {
-      for (int i = 0; i < fonts->nfont && !face; ++i) {
-        FcPattern* font = fonts->fonts[i];
-        FcCharSet* has = nullptr;
-        if (isColourFace(font)) continue;
-        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch || !has) continue;
-        if (!FcCharSetHasChar(has, static_cast<FcChar32>(ch))) continue;
-        face = faceOf(font);
-      }
-      FcFontSetDestroy(fonts);
-    }
-    FcCharSetDestroy(wanted);
-    FcPatternDestroy(pattern);
-  }
+  if (ensureInit() && fcReady_) face = system_fonts::faceForChar(ch);
   byChar_[ch] = face;
   return face;
 }

@@ -15,7 +15,8 @@ struct FontFace {
   std::string path;
   int index = 0;
   bool operator==(const FontFace&) const = default;
-  auto operator<=>(const FontFace&) const = default;
+  // (Not a defaulted <=>: the web build's libc++ has none for std::string.)
+  bool operator<(const FontFace& o) const { return path != o.path ? path < o.path : index < o.index; }
 };
 
 // Finds font files and keeps them open. Labels name a font either by the file

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/geometry.h"
 #include "engine/video/video_decoder.h"
 
 namespace eng {
@@ -34,6 +35,13 @@ class VideoDevice {
   virtual State state() const = 0;
   // Seconds of the file played so far.
   virtual double position() const = 0;
+
+  // Backends that show the picture themselves, over the drawing (a browser's
+  // video element laid over the page), are told where it goes each time the
+  // player is drawn on screen: the rectangle in the window's points, origin
+  // bottom left. The player then draws nothing.
+  virtual bool showsPictures() const { return false; }
+  virtual void showAt(const Rect& /*area*/, bool /*keepAspect*/) {}
 
   // Backends that decode by themselves (off the main thread) hand the player
   // its pictures; with the others the player decodes when it is drawn.

@@ -111,7 +111,12 @@ void VideoPlayer::draw(RenderContext& ctx, const Affine& world, uint8_t opacity)
   }
   if (area.size.width <= 0 || area.size.height <= 0) return;
   // Off screen (the app parks hidden players far away): nothing to decode.
-  if (!overlaps(transform.applyToRect(area), {0, 0, window.width, window.height})) return;
+  const Rect onScreen = transform.applyToRect(area);
+  if (!overlaps(onScreen, {0, 0, window.width, window.height})) return;
+  if (device_->showsPictures()) {
+    device_->showAt(onScreen, keepAspect_);
+    return;
+  }
   if (!(device_->decodesPictures() ? takeDevicePicture() : updatePicture())) return;
   const float w = static_cast<float>(picture_->width()), h = static_cast<float>(picture_->height());
   Rect target = area;

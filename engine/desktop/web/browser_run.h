@@ -1,0 +1,21 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "engine/runner/runner.h"
+
+namespace eng {
+
+// The whole of a browser program's main(), as runProgram is a desktop one's:
+// parses the arguments the page gives (Module.arguments), prepares the
+// engine, opens the window on the page's canvas, lets makeApp build the
+// application and wire the host, and runs the window's loop on the browser's
+// animation frames. In the browser a player's video is an element over the
+// canvas, a message box an element of the page, and every trace line goes to
+// the page (Module.web.traceLine), which also keeps the settings in
+// IndexedDB after each flush. Returns only on an error (with its exit code);
+// otherwise the frames go on after main() has returned.
+int runInBrowser(int argc, char** argv, const std::set<std::string>& extraOptions, const AppFactory& makeApp);
+
+}  // namespace eng

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/host/scripted_host_bridge.h"
+
+namespace eng {
+
+// The host application of a browser run: the scripted host's classes, call
+// records and "host.call" traces, with every call handed on to the page's
+// host in JavaScript (Module.web.host.call(classPath, method, args), web/host.js),
+// whose answer, for methods that return a string, is the call's answer. The
+// page's host delivers the app's callbacks through mirabelt_web_deliver.
+class WebHostBridge : public ScriptedHostBridge {
+ public:
+  explicit WebHostBridge(HostClassTable classes) : ScriptedHostBridge(std::move(classes)) {}
+
+  void callStaticVoidMethod(const HostMethodInfo& info, const std::vector<HostString>& args) override;
+  HostString callStaticObjectMethod(const HostMethodInfo& info, const std::vector<HostString>& args) override;
+
+ private:
+  // The page host's answer; nullopt when it gave none.
+  std::optional<std::string> pass(const HostMethodInfo& info, const std::vector<HostString>& args);
+};
+
+}  // namespace eng

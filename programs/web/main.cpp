@@ -1,0 +1,42 @@
+// The app in a web browser: the page's host (web/host.js) in the phone's host
+// application's place, SDL_mixer on Web Audio as the audio player, the
+// window's loop on the browser's animation frames.
+#include <memory>
+
+#include "AndroidJNI.h"
+#include "GameApp.h"
+#include "GoogleAnalytics.h"
+#include "demoClass.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/mixer_audio_device.h"
+#include "engine/audio/recording_audio_device.h"
+#include "engine/desktop/web/browser_run.h"
+#include "engine/host/host_bridge.h"
+#include "engine/host/host_callbacks.h"
+#include "engine/host/web/web_host_bridge.h"
+
+int main(int argc, char** argv) {
+  // Lives as long as the page: the frames go on after main() returns.
+  static std::unique_ptr<eng::WebHostBridge> host;
+  return eng::runInBrowser(
+      argc, argv, {"analytics-url", "tracking-id"},
+      [](const eng::RunnerOptions& options, eng::RunnerHostHooks& hooks) -> std::unique_ptr<eng::Application> {
+        std::unique_ptr<eng::AudioDevice> device = eng::MixerAudioDevice::open();
+        if (!device) device = std::make_unique<eng::RecordingAudioDevice>();
+        eng::Audio::instance().setDevice(std::move(device));
+
+        if (options.extra.count("analytics-url")) GoogleAnalytics::setEndpoint(options.extra.at("analytics-url"));
+        if (options.extra.count("tracking-id")) GoogleAnalytics::setTrackingId(options.extra.at("tracking-id"));
+
+        RegisterAndroidJNINatives();
+        host = std::make_unique<eng::WebHostBridge>(demoClass::hostClassTable());
+        eng::WebHostBridge* h = host.get();
+        hooks.deliver = [](const std::string& m, const std::string& a) {
+          return eng::HostCallbacks::instance().deliver(m, a);
+        };
+        hooks.deliverFromThread = hooks.deliver;
+        hooks.answer = [h](const std::string& m, const std::string& t) { h->setAnswer(m, t); };
+        eng::setHostBridge(host.get());
+        return std::make_unique<GameApp>();
+      });
+}
