@@ -18,7 +18,7 @@ set(_deps "${MIRABELT_WEB_DEPS_PREFIX}")
 # ones (the web/ folders) in their place.
 file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
-  "/engine/(http/http_client|video/(ffmpeg_[a-z_]+|threaded_video_device|video_sound_output)|host/jvm_[a-z_]+|desktop/desktop_message_boxes|text/fontconfig/[a-z_]+)\\.cpp$")
+  "/engine/(base/workers|http/http_client|video/(ffmpeg_[a-z_]+|threaded_video_device|video_sound_output)|host/jvm_host_bridge|desktop/desktop_message_boxes|text/fontconfig/[a-z_]+)\\.cpp$")
 add_library(engine STATIC ${WEB_ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(engine SYSTEM PUBLIC "${_deps}/include" "${_deps}/include/SDL2" "${_deps}/include/harfbuzz")
@@ -40,8 +40,10 @@ add_executable(mirabelt programs/web/main.cpp)
 target_link_libraries(mirabelt PRIVATE mirabelt_app)
 set_target_properties(mirabelt PROPERTIES SUFFIX ".js")
 target_link_options(mirabelt PRIVATE
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,addRunDependency,removeRunDependency
+  # What SDL's audio calls in emscripten's library (its port would add them).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json
   -lidbfs.js)

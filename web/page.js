@@ -22,7 +22,7 @@ var Module = (function () {
 
   const lang = (params.get("lang") || navigator.language || "en").slice(0, 2).toLowerCase();
   const view = Math.max(1, Math.round(window.innerWidth)) + "x" + Math.max(1, Math.round(window.innerHeight));
-  const args = ["--data", DATA, "--assets", "/assets", "--lang", lang, "--view", view];
+  const args = ["--data-dir", DATA, "--assets", "/assets", "--lang", lang, "--view", view];
   if (params.get("seed")) args.push("--seed", params.get("seed"));
   if (params.get("analytics")) args.push("--analytics-url", params.get("analytics"));
   if (params.get("script")) args.push("--script", "/script.txt");

@@ -13,6 +13,7 @@
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/base/workers.h"
 #include "engine/render/image_decoder.h"
 #include "engine/render/texture.h"
 
@@ -153,7 +154,7 @@ class PrefetchBatch {
     }
     initImageDecoding();
     const size_t readers =
-        std::min<size_t>({files.size(), std::max(1u, std::thread::hardware_concurrency()), kMaxReaders});
+        std::min<size_t>({files.size(), workerThreadCount(), kMaxReaders});
     for (size_t i = 0; i < readers; ++i) {
       try {
         threads_.emplace_back([this] { read(); });
