@@ -18,6 +18,11 @@ var Module = (function () {
   const DATA = "/data";
   const keepTrace = params.get("trace") === "1";
   window.mirabeltTrace = [];
+  // With trace=1, each screenshot a script takes is also taken of the canvas
+  // (WebGL's picture) at the end of the pass that drew its frame, while the
+  // drawing is still there to read: PNG data URLs by file name.
+  window.mirabeltShots = {};
+  const pendingShots = [];
   window.mirabeltEvents = {navigation: performance.now(), firstFrame: null, frames: 0, ended: null};
 
   const lang = (params.get("lang") || navigator.language || "en").slice(0, 2).toLowerCase();
@@ -119,6 +124,7 @@ var Module = (function () {
       traceLine(line) {
         if (keepTrace) window.mirabeltTrace.push(line);
         if (line.indexOf('"ev":"settings.flush"') >= 0) syncSettings();
+        if (keepTrace && line.indexOf('"ev":"screenshot"') >= 0) pendingShots.push(JSON.parse(line).file);
       },
       framesShown(n) {
         const e = window.mirabeltEvents;
@@ -127,6 +133,7 @@ var Module = (function () {
           document.getElementById("loading").classList.add("done");
         }
         e.frames = n;
+        while (pendingShots.length) window.mirabeltShots[pendingShots.shift()] = canvas.toDataURL("image/png");
       },
       ended(code) { window.mirabeltEvents.ended = code; },
       messageBox(text, title) {

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
           return eng::HostCallbacks::instance().deliver(m, a);
         };
         hooks.deliverFromThread = hooks.deliver;
-        hooks.answer = [h](const std::string& m, const std::string& t) { h->setAnswer(m, t); };
+        hooks.answer = [h](const std::string& m, const std::string& t) { h->setScriptAnswer(m, t); };
         eng::setHostBridge(host.get());
         return std::make_unique<GameApp>();
       });

@@ -32,13 +32,19 @@ std::optional<std::string> WebHostBridge::pass(const HostMethodInfo& info, const
   return text;
 }
 
+void WebHostBridge::setScriptAnswer(const std::string& method, std::string text) {
+  scripted_.insert(method);
+  setAnswer(method, std::move(text));
+}
+
 void WebHostBridge::callStaticVoidMethod(const HostMethodInfo& info, const std::vector<HostString>& args) {
   ScriptedHostBridge::callStaticVoidMethod(info, args);
   pass(info, args);
 }
 
 HostString WebHostBridge::callStaticObjectMethod(const HostMethodInfo& info, const std::vector<HostString>& args) {
-  if (std::optional<std::string> answer = pass(info, args)) setAnswer(info.method, *answer);
+  std::optional<std::string> answer = pass(info, args);
+  if (answer && !scripted_.count(info.method)) setAnswer(info.method, *answer);
   return ScriptedHostBridge::callStaticObjectMethod(info, args);
 }
 

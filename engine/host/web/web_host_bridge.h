@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "engine/host/scripted_host_bridge.h"
 
 namespace eng {
@@ -13,12 +15,18 @@ class WebHostBridge : public ScriptedHostBridge {
  public:
   explicit WebHostBridge(HostClassTable classes) : ScriptedHostBridge(std::move(classes)) {}
 
+  // An answer a runner script gives: it stands for that method from now on,
+  // whatever the page's host would say.
+  void setScriptAnswer(const std::string& method, std::string text);
+
   void callStaticVoidMethod(const HostMethodInfo& info, const std::vector<HostString>& args) override;
   HostString callStaticObjectMethod(const HostMethodInfo& info, const std::vector<HostString>& args) override;
 
  private:
   // The page host's answer; nullopt when it gave none.
   std::optional<std::string> pass(const HostMethodInfo& info, const std::vector<HostString>& args);
+
+  std::set<std::string> scripted_;
 };
 
 }  // namespace eng
