@@ -51,6 +51,6 @@ echo "web: $(du -sh "$site" | cut -f1) in $site"
 case "$what" in
   build) ;;
   serve) exec /usr/bin/python3 web/serve.py "$site" --port "$port" ;;
-  test) exec bash tests/web/run.sh "$site" ;;
+  test) exec bash tests/web/run.sh "$site" "${MIRABELT_NATIVE_BUILD:-build}" ;;
   *) echo "usage: web.sh [serve|build|test] [--port N]" >&2; exit 2 ;;
 esac

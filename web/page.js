@@ -37,14 +37,18 @@ var Module = (function () {
   // The settings store's folder lives in IndexedDB. Each flush of the store
   // (its trace line) writes the folder back in one IndexedDB transaction, so
   // a tab closed mid-write keeps the previous store whole.
+  // mirabeltEvents.flushes counts the flushes, .stored those in IndexedDB.
   let syncing = false, syncAgain = false;
+  window.mirabeltEvents.flushes = 0;
+  window.mirabeltEvents.stored = 0;
   function syncSettings() {
     if (syncing) { syncAgain = true; return; }
     syncing = true;
+    const covers = window.mirabeltEvents.flushes;
     Module.FS.syncfs(false, (err) => {
       syncing = false;
       if (err) console.warn("settings: IndexedDB write failed", err);
-      window.mirabeltEvents.settingsSynced = (window.mirabeltEvents.settingsSynced || 0) + 1;
+      else window.mirabeltEvents.stored = covers;
       if (syncAgain) { syncAgain = false; syncSettings(); }
     });
   }
@@ -123,7 +127,10 @@ var Module = (function () {
       host,
       traceLine(line) {
         if (keepTrace) window.mirabeltTrace.push(line);
-        if (line.indexOf('"ev":"settings.flush"') >= 0) syncSettings();
+        if (line.indexOf('"ev":"settings.flush"') >= 0) {
+          window.mirabeltEvents.flushes++;
+          syncSettings();
+        }
         if (keepTrace && line.indexOf('"ev":"screenshot"') >= 0) pendingShots.push(JSON.parse(line).file);
       },
       framesShown(n) {
@@ -149,7 +156,13 @@ var Module = (function () {
           const v = video(id);
           if (state === 1) {
             if (restart) v.currentTime = 0;
-            v.play().catch((e) => console.warn("video: " + e.message));
+            // Without a gesture first (a scripted run) the browser plays it
+            // only muted.
+            v.play().catch((e) => {
+              if (e.name !== "NotAllowedError") { console.warn("video: " + e.message); return; }
+              v.muted = true;
+              v.play().catch((e2) => console.warn("video: " + e2.message));
+            });
           } else {
             v.pause();
             if (state === 0) { v.currentTime = 0; v.style.display = "none"; }

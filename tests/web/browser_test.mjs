@@ -9,13 +9,15 @@
 //   MIRABELT_OUT     where pictures and traces are left for a look
 import {after, before, test} from "node:test";
 import assert from "node:assert/strict";
-import {execFileSync} from "node:child_process";
+import {execFile, execFileSync} from "node:child_process";
+import {promisify} from "node:util";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
 import {chromium} from "playwright-core";
 
+const execFileAsync = promisify(execFile);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const src = path.resolve(here, "../..");
 const site = path.resolve(process.env.MIRABELT_SITE || path.join(src, "build-web/site"));
@@ -74,7 +76,8 @@ before(async () => {
   browser = await chromium.launch({
     executablePath: process.env.MIRABELT_CHROMIUM || "/usr/bin/chromium",
     headless: true,
-    args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox", "--mute-audio"],
+    args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox", "--mute-audio",
+      "--autoplay-policy=user-gesture-required"],
   });
 });
 
@@ -108,15 +111,17 @@ async function waitForEvent(page, match, timeout = 30000) {
   }
 }
 
-function runHeadless(script, name, extraArgs = []) {
+// The same script headless on the native build (asynchronously: this
+// process's servers answer it meanwhile).
+async function runHeadless(script, name, extraArgs = []) {
   const dir = path.join(out, name);
   fs.mkdirSync(dir, {recursive: true});
   const file = path.join(dir, "script.txt");
   fs.writeFileSync(file, script);
-  execFileSync(path.join(native, "mirabelt"), ["--headless", "--script", file, "--seed", "1", "--lang", "en",
+  await execFileAsync(path.join(native, "mirabelt"), ["--headless", "--script", file, "--seed", "1", "--lang", "en",
     "--view", "1024x768", "--data-dir", path.join(dir, "data"), "--screenshots", dir,
     "--trace", path.join(dir, "trace.jsonl"), ...extraArgs], {env: {...process.env, SDL_AUDIODRIVER: "dummy",
-    SDL_VIDEODRIVER: "dummy"}, stdio: ["ignore", "ignore", "pipe"]});
+    SDL_VIDEODRIVER: "dummy"}});
   return fs.readFileSync(path.join(dir, "trace.jsonl"), "utf8").trim().split("\n").map((l) => JSON.parse(l));
 }
 
@@ -141,7 +146,7 @@ test("a scripted run in the browser: the headless run's trace, and its pictures 
   const web = await trace(page);
   fs.writeFileSync(path.join(out, "scripted.web.jsonl"), web.map((e) => JSON.stringify(e)).join("\n") + "\n");
   fs.writeFileSync(path.join(out, "scripted.console.txt"), log.join("\n") + "\n");
-  const headless = runHeadless(script, "scripted");
+  const headless = await runHeadless(script, "scripted");
   assert.deepEqual(comparable(web), comparable(headless));
 
   const shots = Object.fromEntries(Object.entries(await page.evaluate(() => window.mirabeltShots))
@@ -167,4 +172,190 @@ test("a scripted run in the browser: the headless run's trace, and its pictures 
   }
   assert.deepEqual(failed, []);
   await ctx.close();
+});
+
+// Design points (1024 x 768, origin bottom left) on the 1024 x 768 page.
+const at = (x, y) => ({x, y: 768 - y});
+const count = (events, ev, match = () => true) => events.filter((e) => e.ev === ev && match(e)).length;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitForCount(page, ev, match, n, timeout = 30000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const events = await trace(page);
+    if (count(events, ev, match) >= n) return events;
+    if (Date.now() > end) throw new Error(`fewer than ${n} ${ev} events; last: ` + JSON.stringify(events.slice(-5)));
+    await sleep(100);
+  }
+}
+const scene = (name) => (e) => e.name === name;
+
+test("real touches and clicks through every screen, with sound, video, the store's gate and a share", async () => {
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}, hasTouch: true,
+    acceptDownloads: true});
+  // The store is outside: its page is answered here, never fetched.
+  await context.route("https://play.google.com/**", (r) => r.fulfill({status: 200, body: "store", contentType: "text/html"}));
+  const {page, log} = await openPage("seed=3&lang=en", {context});
+  const popups = [];
+  context.on("page", (p) => popups.push(p));
+  const home = page.url();
+  const tap = async (x, y) => { const p = at(x, y); await page.touchscreen.tap(p.x, p.y); };
+  const click = async (x, y) => { const p = at(x, y); await page.mouse.click(p.x, p.y); };
+  try {
+    await waitForCount(page, "scene", scene("MainScreen_Bird"), 1);
+    await sleep(2500);
+    // Headless Chromium lets sound start without a gesture, whatever its
+    // autoplay switch says; a browser that holds it starts it at the first
+    // touch, and the trace says so.
+    const held = await page.evaluate(() => Module.SDL2.audioContext.state) === "suspended";
+    // The first touch: the language popup, and the sound runs.
+    await tap(50, 680);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", null, {timeout: 5000});
+    const started = (e) => e.text === "audio: the browser started the sound at the first touch";
+    if (held) await waitForCount(page, "log", started, 1);
+    else assert.equal(count(await trace(page), "log", started), 0);
+    await sleep(700);
+    await tap(605, 201);  // English: a new title screen
+    await waitForCount(page, "scene", scene("MainScreen_Bird"), 2);
+    await sleep(2500);
+    await click(505, 130);  // play
+    let events = await waitForCount(page, "scene", scene("Other_Games"), 1);
+
+    // A store link: one tap shows the grown-up's gate and leaves nothing.
+    await sleep(2500);
+    await tap(258, 540);
+    events = await waitForCount(page, "host.call", (e) => e.method === "RedirectToStore", 1);
+    await page.waitForSelector("#dialog:not([hidden])", {timeout: 5000});
+    await sleep(300);
+    assert.equal(page.url(), home);
+    assert.equal(popups.length, 0, "a single tap opened a page");
+    // Past the gate, the store page opens in a new tab.
+    const right = await page.evaluate(() => Module.web.host.gate.right);
+    const opened = context.waitForEvent("page");
+    await page.getByRole("button", {name: String(right), exact: true}).click();
+    const store = await opened;
+    assert.match(store.url(), /^https:\/\/play\.google\.com\/store\/apps\/details\?id=/);
+    await store.close();
+    assert.equal(page.url(), home);
+
+    // The play area: the hint, the spelling, the next animal.
+    await sleep(1000);
+    await tap(969, 373);
+    await waitForCount(page, "scene", scene("PlayArea_Video"), 1);
+    await sleep(2000);
+    await tap(789, 632);  // closes the hint
+    await sleep(7000);
+    const before = count(await trace(page), "sound.play");
+    await click(807, 571);  // the next animal
+    events = await waitForCount(page, "sound.play", (e) => /^Bird_Name_/.test(e.file), 2, 8000);
+    assert.ok(count(events, "sound.play") > before);
+    await sleep(4000);
+
+    // Video mode: the element over the canvas really plays.
+    await tap(213, 455);
+    await waitForCount(page, "video", (e) => e.op === "play", 1);
+    await page.waitForFunction(() => {
+      const v = document.querySelector("#videos video");
+      return v && !v.paused && v.currentTime > 0.5 && v.style.display === "block";
+    }, null, {timeout: 10000});
+    const box = await page.evaluate(() => {
+      const r = document.querySelector("#videos video").getBoundingClientRect();
+      return {x: r.x, y: r.y, w: r.width, h: r.height};
+    });
+    fs.writeFileSync(path.join(out, "touch_video_box.json"), JSON.stringify(box));
+    // (SwiftShader's compositor paints a stray rectangle below a video layer
+    // in screenshots; an element not quite opaque is composited plainly.)
+    await page.evaluate(() => { document.querySelector("#videos video").style.opacity = "0.999"; });
+    await sleep(100);
+    await page.screenshot({path: path.join(out, "touch_video.png")});
+    // Where the headless picture shows the video (tests/golden/play_video.png).
+    assert.ok(Math.abs(box.x - 295) < 12 && Math.abs(box.y - 85) < 12 && Math.abs(box.w - 433) < 12 &&
+      Math.abs(box.h - 433) < 12, JSON.stringify(box));
+    // It follows the page when the page is resized.
+    await page.setViewportSize({width: 800, height: 600});
+    await sleep(500);
+    const small = await page.evaluate(() => document.querySelector("#videos video").getBoundingClientRect().width);
+    assert.ok(Math.abs(small - box.w * 800 / 1024) < 4, `${small} after the resize`);
+    await page.setViewportSize({width: 1024, height: 768});
+    await sleep(500);
+    // The real sound over it, and back to the cartoon: the element goes.
+    await tap(512, 198);
+    await sleep(1200);
+    await tap(807, 455);
+    await page.waitForFunction(() => {
+      const v = document.querySelector("#videos video");
+      return !v || v.style.display === "none";
+    }, null, {timeout: 5000});
+    await sleep(1000);
+
+    // The settings panel and a share: a download here (no Web Share API in
+    // this browser), then the host reports it done.
+    await tap(60, 720);
+    await sleep(800);
+    const download = page.waitForEvent("download");
+    await tap(240, 720);
+    const file = await download;
+    assert.match(file.suggestedFilename(), /\.png$/);
+    await waitForCount(page, "host.call", (e) => e.method === "SaveImageAndroidJNI", 1);
+    await page.waitForFunction(() => Module.web.host.log.includes('host: callback saveShareCallback("")'), null,
+      {timeout: 5000});
+    await sleep(700);
+    await page.keyboard.press("Escape");  // closes the panel
+    await sleep(1000);
+
+    // Back: Escape, then the browser's back button.
+    await page.keyboard.press("Escape");
+    await waitForCount(page, "scene", scene("Other_Games"), 2);
+    await sleep(2500);
+    await page.goBack();
+    await waitForCount(page, "scene", scene("MainScreen_Bird"), 3);
+    assert.equal(page.url(), home);
+    await page.screenshot({path: path.join(out, "touch_back_home.png")});
+  } finally {
+    fs.writeFileSync(path.join(out, "touch.web.jsonl"), (await trace(page)).map((e) => JSON.stringify(e)).join("\n") + "\n");
+    fs.writeFileSync(path.join(out, "touch.console.txt"), log.join("\n") + "\n");
+    await context.close();
+  }
+});
+
+test("settings chosen on the page are there after a reload", async () => {
+  const {ctx, page} = await openPage("seed=1&lang=en", {touch: true});
+  const tap = async (x, y) => { const p = at(x, y); await page.touchscreen.tap(p.x, p.y); };
+  let events = await waitForCount(page, "scene", scene("MainScreen_Bird"), 1);
+  const first = events.find((e) => e.ev === "host.call" && e.method === "call_multilang").arg;
+  await sleep(2500);
+  await tap(50, 680);
+  await sleep(700);
+  await tap(269, 201);  // Arabic
+  events = await waitForCount(page, "scene", scene("MainScreen_Bird"), 2);
+  const chosen = events.filter((e) => e.ev === "settings.set" && e.key === "MyMultiLanguageID").pop();
+  assert.ok(chosen && String(chosen.value) !== first, JSON.stringify(chosen));
+  // Every flush so far is in IndexedDB; then the page is loaded anew.
+  await page.waitForFunction(() => window.mirabeltEvents.stored === window.mirabeltEvents.flushes &&
+    window.mirabeltEvents.flushes > 0, null, {timeout: 10000});
+  await page.reload();
+  events = await waitForCount(page, "scene", scene("MainScreen_Bird"), 1);
+  const again = events.find((e) => e.ev === "host.call" && e.method === "call_multilang");
+  assert.equal(again.arg, String(chosen.value));
+  await ctx.close();
+});
+
+test("analytics hits reach a loopback server with the desktop build's bytes", async () => {
+  const endpoint = `${receiver.base}/collect`;
+  const script = "wait 3.5\ntap 505 130\nwait 3.0\ntap 969 373\nwait 2.5\nquit\n";
+  extra.set("/t/analytics.script", script);
+  hits.length = 0;
+  const {ctx, page} = await openPage(`seed=1&lang=en&script=t/analytics.script&analytics=${encodeURIComponent(endpoint)}`);
+  await page.waitForFunction(() => window.mirabeltEvents.ended !== null, null, {timeout: 60000});
+  const sent = count(await trace(page), "http.get");
+  await page.waitForFunction(() => window.mirabeltTrace.filter((l) => l.includes('"ev":"http.done"')).length > 0, null,
+    {timeout: 10000}).catch(() => {});
+  await ctx.close();
+  const fromBrowser = hits.filter((h) => /Chrome/.test(h.ua)).map((h) => h.target);
+  hits.length = 0;
+  await runHeadless(script, "analytics", ["--analytics-url", endpoint]);
+  const fromDesktop = hits.filter((h) => !/Chrome/.test(h.ua)).map((h) => h.target);
+  assert.ok(sent >= 2 && fromBrowser.length === sent, `${fromBrowser.length} of ${sent} hits arrived`);
+  assert.deepEqual(fromBrowser.map((b) => b.toString("latin1")), fromDesktop.map((b) => b.toString("latin1")));
+  assert.ok(fromBrowser.every((b, i) => b.equals(fromDesktop[i])));
 });
