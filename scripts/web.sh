@@ -25,7 +25,7 @@ site=$out/site
 prefix=$(scripts/web-deps.sh)
 
 echo "== web: the program"
-emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRABELT_WEB_DEPS_PREFIX="$prefix" >/dev/null
+emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DMIRABELT_WEB_DEPS_PREFIX="$prefix" >/dev/null
 cmake --build "$out/cmake" -j "${MIRABELT_JOBS:-$(nproc)}"
 
 echo "== web: the page"
@@ -33,13 +33,13 @@ rm -rf "$site"
 mkdir -p "$site/assets"
 cp web/index.html web/page.css web/page.js web/host.js web/manifest.webmanifest web/live.json "$site/"
 cp -r web/icons "$site/"
-cp "$out/cmake/mirabelt.js" "$out/cmake/mirabelt.wasm" "$site/"
+cp "$out/cmake/mirabelt.js" "$site/"
 # The fonts, cut down to the app's texts.
 /usr/bin/python3 web/fonts.py "$out/fonts" Classes/*.cpp Classes/*.h
-# Pictures, sounds and fonts in one package (fetched with the loading bar);
-# the videos stay files of their own, which the video element streams.
-/usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$site/assets.data" --preload assets@/assets \
-  "$out/fonts@/fonts" --exclude '*.mp4' --js-output="$site/assets.js" >/dev/null
+# Pictures, sounds and fonts in one compressed package, the program
+# compressed too (fetched with the loading bar); the videos stay files of
+# their own, which the video element streams.
+/usr/bin/python3 web/pack.py "$site" "$out/cmake/mirabelt.wasm" /assets=assets /fonts="$out/fonts" --exclude '*.mp4'
 cp assets/*.mp4 "$site/assets/"
 # The service worker keeps every file for playing offline.
 files=$(cd "$site" && find . -type f ! -name sw.js | sed 's|^\./||' | sort)

@@ -34,6 +34,29 @@ var Module = (function () {
 
   const host = new MirabeltWebHost({dataDir: DATA, liveUrl: params.get("live") || "live.json"});
 
+  // The program and the assets arrive gzip-compressed (web/pack.py), in
+  // parallel, with the loading bar showing the bytes received; the assets
+  // are unpacked into the file system before the program starts.
+  const received = {wasm: 0, pack: 0};
+  const loadJson = fetch("load.json", {cache: "no-cache"}).then((r) => r.json());
+  async function download(part) {
+    const load = await loadJson;
+    const r = await fetch(load[part].url);
+    if (!r.ok) throw new Error(load[part].url + ": " + r.status);
+    const reader = r.body.getReader(), chunks = [];
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      received[part] += value.length;
+      fill.style.width = (100 * (received.wasm + received.pack) / (load.wasm.bytes + load.pack.bytes)).toFixed(1) + "%";
+    }
+    const stream = new Blob(chunks).stream().pipeThrough(new DecompressionStream("gzip"));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+  const wasmBytes = download("wasm");
+  const packBytes = download("pack");
+
   // The settings store's folder lives in IndexedDB. Each flush of the store
   // (its trace line) writes the folder back in one IndexedDB transaction, so
   // a tab closed mid-write keeps the previous store whole.
@@ -101,11 +124,23 @@ var Module = (function () {
     noInitialRun: false,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    setStatus(text) {
-      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
-      if (m) fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
+    instantiateWasm(imports, receive) {
+      wasmBytes.then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((result) => receive(result.instance, result.module))
+        .catch((e) => console.warn("program: " + e.message));
+      return {};
     },
     preRun: [function () {
+      Module.addRunDependency("assets");
+      Promise.all([loadJson, packBytes]).then(([load, bytes]) => {
+        for (const f of load.pack.files) {
+          const slash = f.file.lastIndexOf("/");
+          Module.FS.createPath("/", f.file.slice(1, slash), true, true);
+          Module.FS.writeFile(f.file, bytes.subarray(f.offset, f.offset + f.size));
+        }
+        window.mirabeltEvents.assets = performance.now();
+        Module.removeRunDependency("assets");
+      }).catch((e) => console.warn("assets: " + e.message));
       Module.FS.mkdir(DATA);
       Module.FS.mount(Module.IDBFS, {}, DATA);
       Module.addRunDependency("settings");
