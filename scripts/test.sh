@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: a normal build, then one with
+# Builds and runs every test twice: a normal build (and the web build in
+# Chromium, scripts/web.sh test, against it), then one with
 # AddressSanitizer (with leak checking) and UndefinedBehaviorSanitizer; the
 # unit and screen tests a third time under ThreadSanitizer (host callbacks,
 # HTTP, video and the skeleton readers run threads under every screen); then
@@ -14,6 +15,9 @@ jobs=$(nproc)
 echo "== build and test (RelWithDebInfo)"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 (cd build && ctest --output-on-failure -j "$jobs")
+
+echo "== the web build in Chromium (scripts/web.sh test)"
+MIRABELT_NATIVE_BUILD=build scripts/web.sh test
 
 echo "== build and test (AddressSanitizer, UndefinedBehaviorSanitizer)"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DMIRABELT_SANITIZE=address,undefined -DBUILD_TESTING=ON

@@ -3,10 +3,12 @@
 # build-web/site/ and serves it on 127.0.0.1 (a plain static server; any
 # other one does as well, over HTTPS for a tablet).
 #
-# Usage: web.sh [serve|build|test] [--port N]
+# Usage: web.sh [serve|build|test|bench] [--port N]
 #   serve (the default)  build, then serve on http://127.0.0.1:8080/
 #   build                build only
-#   test                 build, then run the browser tests (tests/web)
+#   test                 build, then run the browser tests (tests/web), with
+#                        the native build in $MIRABELT_NATIVE_BUILD (build/)
+#   bench                build, then measure the page's budgets (bench/web)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -52,5 +54,8 @@ case "$what" in
   build) ;;
   serve) exec /usr/bin/python3 web/serve.py "$site" --port "$port" ;;
   test) exec bash tests/web/run.sh "$site" "${MIRABELT_NATIVE_BUILD:-build}" ;;
-  *) echo "usage: web.sh [serve|build|test] [--port N]" >&2; exit 2 ;;
+  bench)
+    [ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    exec node bench/web/web_bench.mjs "$site" "${MIRABELT_BENCH_RUNS:-5}" ;;
+  *) echo "usage: web.sh [serve|build|test|bench] [--port N]" >&2; exit 2 ;;
 esac
