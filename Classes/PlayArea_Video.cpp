@@ -886,7 +886,9 @@ void PlayArea_Video::Share_Tap() {
   Share_On = true;
   Saved_ScaleY = getScaleY();
   eng::Director& director = eng::Director::instance();
-  director.actionManager().pauseAllRunningActions();
+  for (eng::Node* node : director.actionManager().pauseAllRunningActions()) {
+    if (node != this) Share_Paused.emplace_back(node);  // the layer resumes itself
+  }
 
   for (eng::SkeletonNode* companion : {Boy_Skeleton, Boy_Shadow, Girl_Skeleton, Girl_Shadow}) {
     if (!companion) continue;
@@ -937,8 +939,11 @@ void PlayArea_Video::Share(float) {
   Prev_Button->setTag(1);
   Next_Button->setOpacity(NextPrevCounter == Animal_Count - 1 ? 0 : 255);
   Prev_Button->setOpacity(NextPrevCounter == 0 ? 0 : 255);
-  Video_Button->stopAllActions();
-  Cartoon_Button->stopAllActions();
+  // A press cut short would leave its button shrunk until the next press.
+  for (eng::MenuItemImage* button : {Video_Button, Cartoon_Button}) {
+    button->stopAllActions();
+    button->setScale(0.85f * sx, sy);
+  }
   Prev_Button->setScale(sx, sy * btn_Scale_Y);
   Next_Button->setScale(sx, sy * btn_Scale_Y);
   demoClass::Open_Share_Sheet();
@@ -954,6 +959,8 @@ void PlayArea_Video::ChangeLabelSelector(float) {
   resume();
   eng::ActionManager& actions = eng::Director::instance().actionManager();
   for (const auto& child : getChildren()) actions.resumeTarget(child.get());
+  for (const eng::RefPtr<eng::Node>& node : Share_Paused) actions.resumeTarget(node.get());
+  Share_Paused.clear();
   if (_videoPlayer) _videoPlayer->resume();
   Share_On = false;
   IsShareDone = false;
