@@ -974,7 +974,7 @@ bool PlayArea_Video::onTouchBegan(eng::Touch* touch, eng::Event*) {
   UpdateTouchPoint(touch);
   if (!Touch_Enabled) return false;
   if (Hint_Open) {
-    if (Holds(Hint_Close, Touch_Point) && Hint_Close->getOpacity() == 255) Hint_Close_Tap();
+    if (TouchHits(Hint_Close) && Hint_Close->getOpacity() == 255) Hint_Close_Tap();
     return true;
   }
   if (Holds(Setting_Gear, Touch_Point)) {
