@@ -485,6 +485,16 @@ void PlayArea_Video::Name_Tap_Effect(float) {
 
 void PlayArea_Video::reset_NameTap(float) { Name_Tap_Ready = true; }
 
+void PlayArea_Video::Stop_Spelling() {
+  // The screen still runs through the fade out; its letters must not go on sounding.
+  unschedule("Name_Tap_Effect");
+  const float sx = DesignScaleX(), sy = DesignScaleY();
+  for (eng::Label* label : CurrentNameLabels()) {
+    label->stopAllActions();
+    label->setScale(sx, sy);
+  }
+}
+
 void PlayArea_Video::Name_Tap() {
   for (eng::Label* label : CurrentNameLabels()) {
     if (!Holds(label, Touch_Point)) continue;
@@ -762,6 +772,7 @@ void PlayArea_Video::Home_Tap() {
   Setting_Home->setOpacity(254);
   unschedule("TouchOn");
   TouchOff();
+  Stop_Spelling();
   eng::Audio::instance().stopAllEffects();
   TapSound();
   Setting_Home->runAction(
@@ -790,8 +801,10 @@ void PlayArea_Video::Voice_Tap() {
 
 void PlayArea_Video::Hint_Tap() {
   TapSound();
-  Setting_Hint->runAction(
-      eng::Sequence::make(ScreenControls::PressPulse(Setting_Hint, 0.2f), eng::CallFunc::create([this] { Show_Hint(); })));
+  // The back key may close the popup before the bounce is over: then it stays closed.
+  Setting_Hint->runAction(eng::Sequence::make(ScreenControls::PressPulse(Setting_Hint, 0.2f), eng::CallFunc::create([this] {
+    if (Hint_Open) Show_Hint();
+  })));
   Hint_Open = true;
   Disable_All_Button();
 }
@@ -1030,6 +1043,7 @@ void PlayArea_Video::onKeyReleased(eng::KeyCode, eng::Event*) {
   Touch_Enabled = false;
   ParkVideoPlayer();
   TouchOff();
+  Stop_Spelling();
   eng::Audio::instance().stopAllEffects();
   eng::Director::instance().replaceScene(TransitionRoundFade::create(1.0f, Other_Games::createScene()));
   eng::logLine("keyback PlayArea: to the category screen");

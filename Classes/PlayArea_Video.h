@@ -147,6 +147,8 @@ class PlayArea_Video : public ScreenLayer {
   // The current animal's name labels: one per letter in English, else one.
   std::vector<eng::Label*> CurrentNameLabels() const;
   void ParkVideoPlayer();
+  // Ends a spelling under way or due, on the way out of the screen.
+  void Stop_Spelling();
   void Return_To_Cartoon_Buttons();
   void Show_Mode_Buttons(bool video);
   void Press_Mode_Button(eng::MenuItemImage* button, float half);
