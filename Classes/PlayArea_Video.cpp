@@ -900,7 +900,10 @@ void PlayArea_Video::Share_Tap() {
   Saved_ScaleY = getScaleY();
   eng::Director& director = eng::Director::instance();
   for (eng::Node* node : director.actionManager().pauseAllRunningActions()) {
-    if (node != this) Share_Paused.emplace_back(node);  // the layer resumes itself
+    // The layer resumes itself; holding it, or the scene above it, would keep it for ever.
+    bool above = false;
+    for (const eng::Node* n = this; n && !above; n = n->getParent()) above = n == node;
+    if (!above) Share_Paused.emplace_back(node);
   }
 
   for (eng::SkeletonNode* companion : {Boy_Skeleton, Boy_Shadow, Girl_Skeleton, Girl_Shadow}) {
