@@ -7,8 +7,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$(realpath -m "${1:-$root/build-package}")
 cd "$root"
-# dpkg-shlibdeps (dpkg-dev) finds the libraries' packages; lintian checks.
-MIRABELT_SETUP_EXTRA="${MIRABELT_SETUP_EXTRA:-} dpkg-dev lintian" scripts/setup.sh
+# dpkg-shlibdeps (dpkg-dev) finds the libraries' packages, lintian checks, and
+# the JDK builds the Java host's jar that the package carries.
+MIRABELT_SETUP_EXTRA="${MIRABELT_SETUP_EXTRA:-} dpkg-dev lintian openjdk-17-jdk-headless" scripts/setup.sh
 # Optimised as the tests build it (the package's program is stripped); a
 # compiler's new warning does not stop a package build.
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DMIRABELT_WERROR=OFF)
