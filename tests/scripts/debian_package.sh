@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package made by CPack from this build folder (no second build):
 # its control fields (the runtime libraries found by shlibdeps, FFmpeg's
-# named by hand, the Java runtime only suggested), and its contents: the
+# named by hand, the Java runtime suggested unless linked), and its contents: the
 # program, every asset, the desktop entry and the icon in every hicolor size,
 # with the jar when built. The unpacked program then runs on its own assets.
 set -euo pipefail
@@ -16,10 +16,12 @@ dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./|/|' >"$out/contents.txt"
 dpkg-deb -x "$deb" "$out/root"
 jar=0
 if [ -f "$build/mirabelt_host.jar" ]; then jar=1; fi
+linked=0
+if objdump -p "$out/root/usr/bin/mirabelt" | grep -q 'NEEDED *libjvm'; then linked=1; fi
 
-python3 - "$out" "$src" "$jar" <<'PY'
+python3 - "$out" "$src" "$jar" "$linked" <<'PY'
 import os, re, struct, sys
-out, src, jar = sys.argv[1], sys.argv[2], sys.argv[3] == "1"
+out, src, jar, linked = sys.argv[1], sys.argv[2], sys.argv[3] == "1", sys.argv[4] == "1"
 fields = {}
 for line in open(f"{out}/control.txt"):
     if line[:1] not in " \t" and ":" in line:
@@ -34,7 +36,10 @@ for needed in ("libc6", "libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libcurl4", "fon
     assert needed in depends, (needed, depends)
 for lib in ("libavformat", "libavcodec", "libavutil", "libswscale", "libswresample"):
     assert [d for d in depends if re.fullmatch(lib + r"\d+", d)], (lib, depends)
-assert not [d for d in depends if "jdk" in d or "jre" in d], depends
+# A program linked with libjvm needs the Java runtime; otherwise it is opened
+# only for --host jvm, and so only suggested.
+java = [d for d in depends if "jdk" in d or "jre" in d]
+assert java if linked else not java, (linked, depends)
 assert "openjdk" in fields.get("Suggests", ""), fields
 
 contents = set(l.strip().rstrip("/") for l in open(f"{out}/contents.txt"))
