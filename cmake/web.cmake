@@ -21,14 +21,15 @@ list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
   "/engine/(base/workers|http/http_client|video/(ffmpeg_[a-z_]+|threaded_video_device|video_sound_output)|host/jvm_host_bridge|desktop/desktop_message_boxes|text/fontconfig/[a-z_]+)\\.cpp$")
 add_library(engine STATIC ${WEB_ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
-target_include_directories(engine SYSTEM PUBLIC "${_deps}/include" "${_deps}/include/SDL2" "${_deps}/include/harfbuzz")
+target_include_directories(engine SYSTEM PUBLIC "${_deps}/include" "${_deps}/include/SDL2" "${_deps}/include/harfbuzz"
+  "${_deps}/include/fribidi")
 # That libc++ has no floating-point from_chars/to_chars: a fallback, seen by
 # every file of the build.
 target_compile_options(engine PUBLIC -include ${CMAKE_SOURCE_DIR}/engine/base/web/charconv_float.h)
 target_compile_definitions(engine PUBLIC MIRABELT_WEB=1)
 target_link_libraries(engine PUBLIC
   "${_deps}/lib/libSDL2_ttf.a" "${_deps}/lib/libSDL2_mixer.a" "${_deps}/lib/libSDL2_image.a"
-  "${_deps}/lib/libharfbuzz.a" "${_deps}/lib/libfreetype.a" "${_deps}/lib/libSDL2.a"
+  "${_deps}/lib/libharfbuzz.a" "${_deps}/lib/libfreetype.a" "${_deps}/lib/libfribidi.a" "${_deps}/lib/libSDL2.a"
   "${_deps}/lib/libpugixml.a" "${_deps}/lib/libz.a")
 
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Classes/*.cpp)

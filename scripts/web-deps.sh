@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries the web build links (SDL2, SDL2_image, SDL2_mixer,
-# SDL2_ttf, FreeType, HarfBuzz, zlib, pugixml; nlohmann-json's headers) to
+# SDL2_ttf, FreeType, HarfBuzz, FriBidi, zlib, pugixml; nlohmann-json's
+# headers) to
 # WebAssembly from Debian's source packages, with only the features the app
 # uses, into a cache folder keyed by the packages' versions and this script.
 # Prints the folder (the prefix to configure the web build with).
@@ -12,7 +13,7 @@ cache_root=${MIRABELT_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/mirabelt/web-dep
 jobs=${MIRABELT_JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs   # Debian's acorn, for emcc's JavaScript passes
 
-sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype harfbuzz zlib pugixml)
+sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype harfbuzz fribidi zlib pugixml)
 
 say() { echo "web-deps: $*" >&2; }
 
@@ -61,7 +62,7 @@ srcdir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
 build() {
   local name=$1 dir=$2; shift 2
   say "$name"
-  emcmake cmake -S "$dir" -B "$work/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$dir" -B "$work/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$work/$name.log" 2>&1 || { tail -40 "$work/$name.log" >&2; exit 1; }
   cmake --build "$work/build-$name" -j "$jobs" >>"$work/$name.log" 2>&1 || { tail -40 "$work/$name.log" >&2; exit 1; }
@@ -76,7 +77,7 @@ zsrc=$(srcdir zlib)
 mkdir -p "$work/build-zlib"
 (cd "$work/build-zlib" &&
   for f in adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil; do
-    emcc -O2 -c "$zsrc/$f.c" -o "$f.o"
+    emcc -Os -c "$zsrc/$f.c" -o "$f.o"
   done && emar rcs "$prefix/lib/libz.a" ./*.o)
 cp "$zsrc/zlib.h" "$zsrc/zconf.h" "$prefix/include/"
 build pugixml "$(srcdir pugixml)" -DPUGIXML_BUILD_TESTS=OFF
@@ -100,6 +101,22 @@ build sdl2-mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_V
   -DSDL2MIXER_OGG=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVPACK=OFF
 build sdl2-ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON
+
+# FriBidi's tables come generated with its source: its C files, compiled
+# directly, and its headers.
+say fribidi
+fsrc=$(srcdir fribidi)/lib
+sed -e 's/@configure_input@/generated/' -e 's/@PACKAGE@/fribidi/' -e 's/@PACKAGE_NAME@/GNU FriBidi/' \
+  -e 's/@PACKAGE_BUGREPORT@//' -e 's/@FRIBIDI_VERSION@/1.0.8/' -e 's/@FRIBIDI_MAJOR_VERSION@/1/' \
+  -e 's/@FRIBIDI_MINOR_VERSION@/0/' -e 's/@FRIBIDI_MICRO_VERSION@/8/' -e 's/@FRIBIDI_INTERFACE_VERSION@/4/' \
+  -e 's/@SIZEOF_INT@/4/' -e 's/@FRIBIDI_MSVC_BUILD_PLACEHOLDER@//' "$fsrc/fribidi-config.h.in" >"$fsrc/fribidi-config.h"
+mkdir -p "$work/build-fribidi" "$prefix/include/fribidi"
+(cd "$work/build-fribidi" &&
+  for f in "$fsrc"/*.c; do
+    emcc -Os -DHAVE_STRINGIZE -DFRIBIDI_LIB_STATIC -DHAVE_STDLIB_H -DHAVE_STRING_H -DHAVE_MEMORY_H \
+      -DHAVE_STRINGS_H -I"$fsrc" -c "$f" -o "$(basename "$f" .c).o"
+  done && emar rcs "$prefix/lib/libfribidi.a" ./*.o)
+cp "$fsrc"/fribidi*.h "$prefix/include/fribidi/"
 
 # nlohmann-json is header-only: Debian's headers, without the rest of /usr/include.
 cp -r /usr/include/nlohmann "$prefix/include/"

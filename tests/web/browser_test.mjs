@@ -359,3 +359,49 @@ test("analytics hits reach a loopback server with the desktop build's bytes", as
   assert.deepEqual(fromBrowser.map((b) => b.toString("latin1")), fromDesktop.map((b) => b.toString("latin1")));
   assert.ok(fromBrowser.every((b, i) => b.equals(fromDesktop[i])));
 });
+
+test("a second finger is not a touch: only the first one counts", async () => {
+  const {ctx, page} = await openPage("seed=1&lang=en", {touch: true});
+  const cdp = await ctx.newCDPSession(page);
+  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", {type,
+    touchPoints: points.map(([x, y], id) => ({...at(x, y), id}))});
+  await waitForCount(page, "scene", scene("MainScreen_Bird"), 1);
+  await sleep(2500);
+  // The first finger on the sand, the second on the play button.
+  await touch("touchStart", [[300, 300]]);
+  await touch("touchStart", [[300, 300], [505, 130]]);
+  await sleep(100);
+  await touch("touchEnd", [[300, 300]]);
+  await touch("touchEnd", []);
+  await sleep(3000);
+  assert.equal(count(await trace(page), "scene", scene("Other_Games")), 0);
+  // The same button with one finger leaves the title screen.
+  await touch("touchStart", [[505, 130]]);
+  await touch("touchEnd", []);
+  await waitForCount(page, "scene", scene("Other_Games"), 1);
+  await ctx.close();
+});
+
+test("a page closed while it writes its settings leaves a whole store", async () => {
+  const ctx = await browser.newContext({viewport: {width: 1024, height: 768}, hasTouch: true});
+  let {page} = await openPage("seed=1&lang=en", {context: ctx});
+  let events = await waitForCount(page, "scene", scene("MainScreen_Bird"), 1);
+  const before = events.find((e) => e.ev === "host.call" && e.method === "call_multilang").arg;
+  await sleep(2500);
+  let p = at(50, 680);
+  await page.touchscreen.tap(p.x, p.y);
+  await sleep(700);
+  p = at(269, 201);
+  await page.touchscreen.tap(p.x, p.y);  // Arabic: its flushes start
+  events = await waitForCount(page, "settings.set", (e) => e.key === "MyMultiLanguageID", 1);
+  const chosen = String(events.find((e) => e.ev === "settings.set" && e.key === "MyMultiLanguageID").value);
+  await page.close();
+  ({page} = await openPage("seed=1&lang=en", {context: ctx}));
+  events = await waitForCount(page, "scene", scene("MainScreen_Bird"), 1);
+  const after = events.find((e) => e.ev === "host.call" && e.method === "call_multilang").arg;
+  const files = await page.evaluate(() => Module.FS.readdir("/data"));
+  assert.deepEqual(files.filter((f) => f.includes("corrupt")), [], "the store was damaged");
+  assert.equal(count(events, "log", (e) => /settings/.test(e.text)), 0, JSON.stringify(events.filter((e) => e.ev === "log")));
+  assert.ok(after === before || after === chosen, `${after}: neither the old store (${before}) nor the new (${chosen})`);
+  await ctx.close();
+});
