@@ -358,6 +358,21 @@ void composite(SDL_Surface* src, SDL_Surface* dst, int x, int y, uint8_t alpha) 
   }
 }
 
+// The smallest rectangle holding every pixel with some alpha (w = 0: none).
+SDL_Rect inkBounds(SDL_Surface* s) {
+  int minX = s->w, minY = s->h, maxX = -1, maxY = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      if (row[x * 4 + 3] == 0) continue;
+      minX = std::min(minX, x), maxX = std::max(maxX, x);
+      minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+  }
+  if (maxX < 0) return {0, 0, 0, 0};
+  return {minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
 int alignOffset(int room, int mode) {
   // mode: 0 start, 1 centre, 2 end
   return mode == 0 ? 0 : (mode == 1 ? room / 2 : room);
@@ -365,16 +380,22 @@ int alignOffset(int room, int mode) {
 
 }  // namespace
 
-SDL_Surface* renderText(const TextLayout& layout, const TextPaint& paint, int width, int height) {
-  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                       SDL_PIXELFORMAT_RGBA32);
-  if (!canvas) return nullptr;
-  SDL_FillRect(canvas, nullptr, 0);
+TextPicture renderText(const TextLayout& layout, const TextPaint& paint, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
   FontLibrary& fonts = FontLibrary::instance();
   const int o = std::max(paint.outlineWidth, 0);
   const int blockHeight = layout.lineHeight * static_cast<int>(layout.lines.size());
   const int top = o + alignOffset(height - 2 * o - blockHeight, static_cast<int>(paint.vAlign));
-  // The outline of every run first, so that no fill is covered by a neighbour's outline.
+
+  // Every run drawn on its own first (outlines before fills, so that no fill
+  // is covered by a neighbour's outline), placed in box coordinates.
+  struct Piece {
+    SDL_Surface* rgba;
+    int x, y;
+    uint8_t alpha;
+  };
+  std::vector<Piece> pieces;
   for (int pass = o > 0 ? 0 : 1; pass < 2; ++pass) {
     const bool outline = pass == 0;
     const Color4B colour = outline ? paint.outline : paint.fill;
@@ -394,13 +415,32 @@ SDL_Surface* renderText(const TextLayout& layout, const TextPaint& paint, int wi
         if (!rgba) continue;
         // A stroked run is padded by the outline on every side.
         const int shift = outline ? o : 0;
-        composite(rgba, canvas, left + run.x - shift, lineTop + layout.ascent - TTF_FontAscent(fill) - shift,
-                  colour.a);
-        SDL_FreeSurface(rgba);
+        pieces.push_back({rgba, left + run.x - shift, lineTop + layout.ascent - TTF_FontAscent(fill) - shift,
+                          colour.a});
       }
     }
   }
-  return canvas;
+
+  // The canvas covers the box and all the ink, wherever the glyphs reach.
+  int x0 = 0, y0 = 0, x1 = width, y1 = height;
+  for (const Piece& p : pieces) {
+    const SDL_Rect ink = inkBounds(p.rgba);
+    if (ink.w <= 0) continue;
+    x0 = std::min(x0, p.x + ink.x);
+    y0 = std::min(y0, p.y + ink.y);
+    x1 = std::max(x1, p.x + ink.x + ink.w);
+    y1 = std::max(y1, p.y + ink.y + ink.h);
+  }
+  TextPicture picture;
+  picture.surface = SDL_CreateRGBSurfaceWithFormat(0, x1 - x0, y1 - y0, 32, SDL_PIXELFORMAT_RGBA32);
+  if (picture.surface) {
+    SDL_FillRect(picture.surface, nullptr, 0);
+    picture.left = -x0;
+    picture.top = -y0;
+    for (const Piece& p : pieces) composite(p.rgba, picture.surface, p.x - x0, p.y - y0, p.alpha);
+  }
+  for (const Piece& p : pieces) SDL_FreeSurface(p.rgba);
+  return picture;
 }
 
 }  // namespace eng

@@ -251,6 +251,65 @@ TEST_F(LabelTest, AlignsInsideItsDimensionsWhenDrawn) {
   }
 }
 
+struct InkCase {
+  const char* name;
+  const char* text;
+  float size;
+  Size box;
+};
+
+// The lowest row with ink in a picture, -1 when it is empty.
+int lowestInk(SDL_Surface* s) {
+  for (int y = s->h; y-- > 0;)
+    for (int x = 0; x < s->w; ++x)
+      if (pixel(s, x, y)[3] > 64) return y;
+  return -1;
+}
+
+TEST_F(LabelTest, GlyphsDrawWholeBeyondTheirBox) {
+  // A J's hook and Arabic marks below reach under the baseline, past a box
+  // lower than the line and past the font's own descent.
+  const InkCase cases[] = {
+      {"J in a 20 px box", "JUNGLE", 25, {160, 20}},
+      {"Arabic with kasratan", "جارٍ التحميل", 50, {0, 0}},
+      {"Arabic in a box", "فأرٍ", 40, {120, 30}},
+  };
+  for (const InkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Label* l = latin(c.text, c.size, c.box, TextHAlign::Center);
+    const Size box = l->getContentSize();
+    if (c.box.height > 0) {
+      EXPECT_EQ(box, c.box);  // layout and touch keep the box
+    }
+    Texture* t = l->texture();
+    ASSERT_NE(t, nullptr);
+    SDL_Surface* s = t->surface();
+    const int baseline = static_cast<int>(l->inkOrigin().y) + l->layout().ascent;
+    const int descent = l->layout().lineHeight - l->layout().ascent;
+    const int below = lowestInk(s) - baseline;
+    EXPECT_GE(below, 4) << "no ink under the baseline";
+    if (c.box.height > 0) {
+      EXPECT_GT(lowestInk(s), static_cast<int>(l->inkOrigin().y + box.height) - 1) << "cut at the box";
+    } else {
+      EXPECT_GT(below, descent) << "cut at the font's descent";
+    }
+  }
+
+  // On screen the box stays in place and the hook hangs under it: box from
+  // row 648 to 668 of the 1024 x 768 view.
+  Label* l = latin("J", 25, {40, 20});
+  l->setAnchorPoint({0, 0});
+  l->setPosition(100, 100);
+  scene->addChild(l);
+  const std::string shot = dir.file("hook.png");
+  ASSERT_TRUE(director().saveScreenshot(shot));
+  const Ink ink = inkOf(shot);
+  ASSERT_GE(ink.maxY, 0) << "nothing drawn";
+  EXPECT_NEAR(ink.minY, 648 + 6, 3);  // the cap's top, as before: the text did not move
+  EXPECT_GE(ink.maxY, 668 + 3);       // the hook, below the box
+  EXPECT_GE(ink.minX, 100);
+}
+
 TEST_F(LabelTest, AnUnusableFontFileFallsBackWithALogLine) {
   std::FILE* f = std::fopen(dir.file("broken.ttf").c_str(), "w");
   std::fputs("not a font", f);
