@@ -131,6 +131,59 @@ TEST_F(LabelTest, RightToLeftTextReadsFromTheRight) {
   EXPECT_EQ(runs.back().script, "Arab");
 }
 
+TEST_F(LabelTest, AMixedLineReadsInBidirectionalOrder) {
+  // An Arabic sentence with the app's Latin name, a version number and a
+  // count: "the Mirabelt 2.0 app has 14 animals". Read from the right: the
+  // first Arabic word, the name with its number kept whole and left to
+  // right, the next word, the count, the last word.
+  Label* l = latin("تطبيق Mirabelt 2.0 فيه 14 حيوانا");
+  ASSERT_EQ(l->layout().lines.size(), 1u);
+  const auto& runs = l->layout().lines[0].runs;
+  auto xOf = [&](const std::string& piece) {
+    for (const TextRun& run : runs)
+      if (run.text.find(piece) != std::string::npos) return run.x;
+    ADD_FAILURE() << "no run holds " << piece;
+    return -1;
+  };
+  const char* leftToRight[] = {"حيوانا", "14", "فيه", "Mirabelt", "تطبيق"};
+  for (size_t i = 1; i < std::size(leftToRight); ++i)
+    EXPECT_LT(xOf(leftToRight[i - 1]), xOf(leftToRight[i])) << leftToRight[i - 1] << " | " << leftToRight[i];
+  for (const TextRun& run : runs) {
+    SCOPED_TRACE(run.text);
+    if (run.text.find("Mirabelt") != std::string::npos) {
+      EXPECT_NE(run.text.find("Mirabelt 2.0"), std::string::npos) << "the number left its name";
+      EXPECT_FALSE(run.rtl);
+      EXPECT_EQ(run.script, "Latn");
+    }
+    const bool count = run.text.find("14") != std::string::npos;
+    const bool word = run.text.find("فيه") != std::string::npos;
+    if (count || word) {
+      EXPECT_EQ(run.rtl, word);
+    }
+  }
+}
+
+struct ScriptCase {
+  const char* text;
+  const char* script;
+};
+
+TEST_F(LabelTest, RunsCarryTheScriptOfTheirLetters) {
+  // Scripts are shaped by name, so every script needs its own: Latin with
+  // marks, scripts of the app's languages, and scripts beyond them.
+  const ScriptCase cases[] = {
+      {"Ñandú", "Latn"},    {"Ελληνικά", "Grek"},     {"Привет", "Cyrl"},  {"नमस्ते", "Deva"},
+      {"こんにちは", "Hira"}, {"ᏣᎳᎩ", "Cher"},          {"ⵜⴰⵎⴰⵣⵉⵖⵜ", "Tfng"}, {"ᠮᠣᠩᠭᠣᠯ", "Mong"},
+      {"ꦗꦮ", "Java"},       {"ސަލާމް", "Thaa"},
+  };
+  for (const ScriptCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto& runs = latin(c.text)->layout().lines.at(0).runs;
+    ASSERT_FALSE(runs.empty());
+    for (const TextRun& run : runs) EXPECT_EQ(run.script, c.script) << run.text;
+  }
+}
+
 TEST_F(LabelTest, CharactersTheFontLacksComeFromAnInstalledFont) {
   FontLibrary& fonts = FontLibrary::instance();
   const FontFace own{dir.file("latin.ttf"), 0};
