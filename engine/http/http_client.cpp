@@ -8,7 +8,6 @@
 
 #include "engine/base/log.h"
 #include "engine/base/main_queue.h"
-#include "engine/base/trace.h"
 
 namespace eng {
 
@@ -41,25 +40,9 @@ long toMilliseconds(double seconds) {
 
 }  // namespace
 
-HttpClient& HttpClient::instance() {
-  static HttpClient client;
-  return client;
-}
-
-HttpClient::~HttpClient() { shutdown(); }
-
-void HttpClient::setTimeouts(double connectSeconds, double totalSeconds) {
-  connectSeconds_ = connectSeconds;
-  totalSeconds_ = totalSeconds;
-}
-
 void HttpClient::send(HttpRequest* request) {
   if (!request) return;
-  request->retain();
-  std::uint64_t id = nextId_++;
-  outstanding_[id] = request;
-  Trace::instance().emit("http.get", {{"url", request->url()}});
-
+  const std::uint64_t id = admit(request);
   Job job{id, request->url(), request->tag(), toMilliseconds(connectSeconds_),
           toMilliseconds(totalSeconds_), maxBodyBytes_};
   if (!worker_.joinable()) start();
@@ -104,12 +87,7 @@ void HttpClient::shutdown() {
     multi_ = nullptr;
   }
   // Answers already posted to MainQueue find their id gone and do nothing.
-  auto abandoned = std::move(outstanding_);
-  outstanding_.clear();
-  for (auto& [id, request] : abandoned) {
-    request->setTarget(nullptr);
-    request->release();
-  }
+  abandonAll();
 }
 
 void HttpClient::run() {
@@ -203,20 +181,6 @@ void HttpClient::finishTransfer(HttpTransfer* transfer, int result) {
   MainQueue::instance().post([this, id, response = std::move(response)]() mutable {
     deliver(id, std::move(response));
   });
-}
-
-void HttpClient::deliver(std::uint64_t id, HttpResponse response) {
-  auto it = outstanding_.find(id);
-  if (it == outstanding_.end()) return;  // abandoned by shutdown()
-  HttpRequest* request = it->second;
-  outstanding_.erase(it);
-
-  Trace::instance().emit("http.done", {{"code", response.code}, {"ok", response.succeeded}});
-  // A copy: the handler may replace itself on the request.
-  HttpRequest::Handler handler = request->handler();
-  if (handler) handler(this, response);
-  request->setTarget(nullptr);
-  request->release();
 }
 
 }  // namespace eng

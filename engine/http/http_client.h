@@ -101,6 +101,10 @@ class HttpClient {
   friend struct HttpTransfer;
 
   HttpClient() = default;
+  // What both backends do (http_client_common.cpp): take a request in (retained,
+  // numbered, traced), hand an answer to its handler, drop every request.
+  std::uint64_t admit(HttpRequest* request);
+  void abandonAll();
   void start();
   void run();
   void addTransfer(Job job);

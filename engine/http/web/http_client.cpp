@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "engine/base/main_queue.h"
-#include "engine/base/trace.h"
 
 // clang-format off
 EM_JS(void, mirabelt_fetch, (double id, const char* url, double totalMs, double maxBytes), {
@@ -54,59 +53,26 @@ namespace eng {
 struct HttpTransfer {
   static void answer(std::uint64_t id, HttpResponse response) {
     MainQueue::instance().post([id, response = std::move(response)]() mutable {
-      HttpClient::instance().deliver(id, std::move(response));
+      HttpClient& client = HttpClient::instance();
+      auto it = client.outstanding_.find(id);
+      if (it == client.outstanding_.end()) return;  // abandoned by shutdown()
+      response.tag = it->second->tag();
+      response.url = it->second->url();
+      client.deliver(id, std::move(response));
     });
   }
 };
 
-HttpClient& HttpClient::instance() {
-  static HttpClient client;
-  return client;
-}
-
-HttpClient::~HttpClient() { shutdown(); }
-
-void HttpClient::setTimeouts(double connectSeconds, double totalSeconds) {
-  connectSeconds_ = connectSeconds;
-  totalSeconds_ = totalSeconds;
-}
-
 void HttpClient::send(HttpRequest* request) {
   if (!request) return;
-  request->retain();
-  std::uint64_t id = nextId_++;
-  outstanding_[id] = request;
-  Trace::instance().emit("http.get", {{"url", request->url()}});
+  const std::uint64_t id = admit(request);
   // fetch() has no connect timeout of its own: the total one covers it.
   mirabelt_fetch(static_cast<double>(id), request->url().c_str(), std::max(1.0, totalSeconds_ * 1000.0),
                  static_cast<double>(maxBodyBytes_));
 }
 
-void HttpClient::shutdown() {
-  // Answers still to come find their id gone and do nothing.
-  auto abandoned = std::move(outstanding_);
-  outstanding_.clear();
-  for (auto& [id, request] : abandoned) {
-    request->setTarget(nullptr);
-    request->release();
-  }
-}
-
-void HttpClient::deliver(std::uint64_t id, HttpResponse response) {
-  auto it = outstanding_.find(id);
-  if (it == outstanding_.end()) return;  // abandoned by shutdown()
-  HttpRequest* request = it->second;
-  outstanding_.erase(it);
-  response.tag = request->tag();
-  response.url = request->url();
-
-  Trace::instance().emit("http.done", {{"code", response.code}, {"ok", response.succeeded}});
-  // A copy: the handler may replace itself on the request.
-  HttpRequest::Handler handler = request->handler();
-  if (handler) handler(this, response);
-  request->setTarget(nullptr);
-  request->release();
-}
+// Answers still to come find their id gone and do nothing.
+void HttpClient::shutdown() { abandonAll(); }
 
 }  // namespace eng
 
