@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/host/jni_types.h"
+#include "host/jni_types.h"
 
 extern "C" {
 JNIEXPORT void JNICALL Java_com_quorvin_mirabelt_AndroidJNI_ScaleMyView(JNIEnv* env, jclass clazz, jstring text);

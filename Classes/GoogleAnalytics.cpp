@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/log.h"
-#include "engine/base/trace.h"
-#include "engine/director/director.h"
+#include "base/log.h"
+#include "base/trace.h"
+#include "core/director/director.h"
 
 namespace {
 constexpr const char* kAppName = "Mirabelt";

@@ -8,12 +8,12 @@
 #include "MainScreen_Bird.h"
 #include "ScreenLayer.h"
 #include "demoClass.h"
-#include "engine/audio/audio.h"
-#include "engine/base/log.h"
-#include "engine/director/director.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/scene/sprite.h"
-#include "engine/settings/settings.h"
+#include "audio/audio.h"
+#include "base/log.h"
+#include "core/director/director.h"
+#include "core/input/event_dispatcher.h"
+#include "core/scene/sprite.h"
+#include "settings/settings.h"
 
 namespace {
 

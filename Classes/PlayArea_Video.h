@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ScreenLayer.h"
-#include "engine/base/geometry.h"
+#include "base/geometry.h"
 
 namespace eng {
 class Label;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/base/geometry.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/scene/scene.h"
+#include "base/geometry.h"
+#include "core/input/event_dispatcher.h"
+#include "core/scene/scene.h"
 
 // The common shape of the app's screens: the touch switch and the latest
 // touch point, the tap sound, the host-driven vertical squeeze and the back

@@ -3,7 +3,7 @@
 #include "DesignScale.h"
 #include "MainScreen_Bird.h"
 #include "demoClass.h"
-#include "engine/director/director.h"
+#include "core/director/director.h"
 
 eng::Scene* SplashScreen::createScene() {
   eng::Scene* scene = eng::Scene::create();

@@ -1,7 +1,7 @@
 #include "demoClass.h"
 
 #include "GameApp.h"
-#include "engine/host/host_bridge.h"
+#include "host/host_bridge.h"
 
 namespace {
 

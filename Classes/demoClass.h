@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/host/scripted_host_bridge.h"
+#include "host/scripted_host_bridge.h"
 
 // The app's calls into the host application. Each looks its host method up
 // and does nothing (returning "") when the host lacks it.

@@ -3,9 +3,9 @@
 // fixture skeleton, posed.
 #include <vector>
 
-#include "engine/skeleton/atlas.h"
-#include "engine/skeleton/skeleton.h"
-#include "engine/skeleton/skeleton_data.h"
+#include "skeleton/atlas.h"
+#include "skeleton/skeleton.h"
+#include "skeleton/skeleton_data.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,7 +2,7 @@
 // them: each call returns (a picture or a reason), never hangs.
 #include <SDL.h>
 
-#include "engine/render/image_decoder.h"
+#include "render/image_decoder.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/skeleton/animation_state.h"
-#include "engine/skeleton/atlas.h"
-#include "engine/skeleton/skeleton.h"
-#include "engine/skeleton/skeleton_data.h"
+#include "skeleton/animation_state.h"
+#include "skeleton/atlas.h"
+#include "skeleton/skeleton.h"
+#include "skeleton/skeleton_data.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

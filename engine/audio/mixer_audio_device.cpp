@@ -1,4 +1,4 @@
-#include "engine/audio/mixer_audio_device.h"
+#include "audio/mixer_audio_device.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/audio/mp3_check.h"
-#include "engine/base/files.h"
-#include "engine/base/log.h"
+#include "audio/mp3_check.h"
+#include "base/files.h"
+#include "base/log.h"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/audio/audio_device.h"
+#include "audio/audio_device.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;

@@ -1,4 +1,4 @@
-#include "engine/audio/mp3_check.h"
+#include "audio/mp3_check.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "engine/audio/recording_audio_device.h"
+#include "audio/recording_audio_device.h"
 
 #include <filesystem>
 
-#include "engine/base/log.h"
+#include "base/log.h"
 
 namespace eng {
 

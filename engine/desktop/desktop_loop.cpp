@@ -1,16 +1,16 @@
-#include "engine/desktop/desktop_loop.h"
+#include "desktop/desktop_loop.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
 
-#include "engine/base/log.h"
-#include "engine/desktop/desktop_window.h"
-#include "engine/director/director.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/platform/application.h"
-#include "engine/render/render_device.h"
+#include "base/log.h"
+#include "desktop/desktop_window.h"
+#include "core/director/director.h"
+#include "core/input/event_dispatcher.h"
+#include "platform/application.h"
+#include "render/render_device.h"
 
 namespace eng {
 

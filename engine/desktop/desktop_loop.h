@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/geometry.h"
-#include "engine/desktop/session_recorder.h"
-#include "engine/desktop/stats_overlay.h"
-#include "engine/runner/runner.h"
-#include "engine/runner/script.h"
+#include "base/geometry.h"
+#include "desktop/session_recorder.h"
+#include "desktop/stats_overlay.h"
+#include "runner/runner.h"
+#include "runner/script.h"
 
 namespace eng {
 

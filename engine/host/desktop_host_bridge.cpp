@@ -1,4 +1,4 @@
-#include "engine/host/desktop_host_bridge.h"
+#include "host/desktop_host_bridge.h"
 
 #include <cstdio>
 #include <fstream>
@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
-#include "engine/base/trace.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/trace.h"
 
 namespace eng {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/host/host_callbacks.h"
-#include "engine/host/host_keys.h"
-#include "engine/host/scripted_host_bridge.h"
+#include "host/host_callbacks.h"
+#include "host/host_keys.h"
+#include "host/scripted_host_bridge.h"
 
 namespace eng {
 

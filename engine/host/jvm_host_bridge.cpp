@@ -1,11 +1,11 @@
-#include "engine/host/jvm_host_bridge.h"
+#include "host/jvm_host_bridge.h"
 
 #include <atomic>
 #include <cstdint>
 
-#include "engine/base/log.h"
-#include "engine/base/trace.h"
-#include "engine/host/jvm_strings.h"
+#include "base/log.h"
+#include "base/trace.h"
+#include "host/jvm_strings.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
-#include "engine/host/no_host_bridge.h"
+#include "host/no_host_bridge.h"
 
-#include "engine/base/log.h"
+#include "base/log.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "engine/host/host_bridge.h"
+#include "host/host_bridge.h"
 
 namespace eng {
 

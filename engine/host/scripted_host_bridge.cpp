@@ -1,7 +1,7 @@
-#include "engine/host/scripted_host_bridge.h"
+#include "host/scripted_host_bridge.h"
 
-#include "engine/base/log.h"
-#include "engine/base/trace.h"
+#include "base/log.h"
+#include "base/trace.h"
 
 namespace eng {
 

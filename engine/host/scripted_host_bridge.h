@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/host/host_bridge.h"
+#include "host/host_bridge.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/http/http_client.h"
+#include "http/http_client.h"
 
 #include <curl/curl.h>
 
@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/base/log.h"
-#include "engine/base/main_queue.h"
-#include "engine/base/trace.h"
+#include "base/log.h"
+#include "base/main_queue.h"
+#include "base/trace.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/particles/particle_file.h"
+#include "particles/particle_file.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/particles/particle_system.h"
+#include "particles/particle_system.h"
 
 #include <SDL.h>
 #include <zlib.h>
@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/base64.h"
-#include "engine/base/files.h"
-#include "engine/base/log.h"
-#include "engine/base/random.h"
-#include "engine/particles/particle_file.h"
-#include "engine/render/image_decoder.h"
-#include "engine/render/texture.h"
+#include "base/base64.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/random.h"
+#include "particles/particle_file.h"
+#include "render/image_decoder.h"
+#include "render/texture.h"
 
 namespace eng {
 

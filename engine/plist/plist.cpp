@@ -1,6 +1,6 @@
-#include "engine/plist/plist.h"
+#include "plist/plist.h"
 
-#include "engine/base/base64.h"
+#include "base/base64.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,8 +10,8 @@
 
 #include <pugixml.hpp>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
+#include "base/files.h"
+#include "base/log.h"
 
 namespace eng {
 

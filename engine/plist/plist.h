@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/plist/value.h"
+#include "plist/value.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/render/image_decoder.h"
+#include "render/image_decoder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/base/files.h"
+#include "base/files.h"
 
 namespace eng {
 

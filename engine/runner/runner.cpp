@@ -1,4 +1,4 @@
-#include "engine/runner/runner.h"
+#include "runner/runner.h"
 
 #include <fstream>
 #include <iostream>
@@ -6,21 +6,21 @@
 #include <random>
 #include <sstream>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
-#include "engine/base/random.h"
-#include "engine/base/trace.h"
-#include "engine/desktop/desktop_loop.h"
-#include "engine/desktop/desktop_message_boxes.h"
-#include "engine/desktop/desktop_window.h"
-#include "engine/director/director.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/platform/application.h"
-#include "engine/platform/device.h"
-#include "engine/scene/scene.h"
-#include "engine/settings/settings.h"
-#include "engine/video/threaded_video_device.h"
-#include "engine/video/video_player.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/random.h"
+#include "base/trace.h"
+#include "desktop/desktop_loop.h"
+#include "desktop/desktop_message_boxes.h"
+#include "desktop/desktop_window.h"
+#include "core/director/director.h"
+#include "core/input/event_dispatcher.h"
+#include "platform/application.h"
+#include "platform/device.h"
+#include "core/scene/scene.h"
+#include "settings/settings.h"
+#include "video/threaded_video_device.h"
+#include "video/video_player.h"
 
 namespace eng {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/host/host_callbacks.h"
-#include "engine/runner/options.h"
-#include "engine/runner/script.h"
+#include "host/host_callbacks.h"
+#include "runner/options.h"
+#include "runner/script.h"
 
 namespace eng {
 

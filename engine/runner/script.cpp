@@ -1,4 +1,4 @@
-#include "engine/runner/script.h"
+#include "runner/script.h"
 
 #include <cmath>
 #include <cstdlib>

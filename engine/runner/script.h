@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/event_dispatcher.h"
+#include "core/input/event_dispatcher.h"
 
 namespace eng {
 

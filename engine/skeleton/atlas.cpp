@@ -1,4 +1,4 @@
-#include "engine/skeleton/atlas.h"
+#include "skeleton/atlas.h"
 
 #include <charconv>
 #include <cstdint>

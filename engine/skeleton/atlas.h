@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/ref.h"
-#include "engine/render/texture.h"
+#include "base/ref.h"
+#include "render/texture.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/skeleton/skeleton_data.h"
+#include "skeleton/skeleton_data.h"
 
 #include <algorithm>
 #include <cmath>

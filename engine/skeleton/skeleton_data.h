@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/geometry.h"
-#include "engine/render/render_context.h"
-#include "engine/skeleton/atlas.h"
+#include "base/geometry.h"
+#include "render/render_context.h"
+#include "skeleton/atlas.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/skeleton/skeleton_loader.h"
+#include "skeleton/skeleton_loader.h"
 
 #include <SDL.h>
 
@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
-#include "engine/render/image_decoder.h"
-#include "engine/render/texture.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "render/image_decoder.h"
+#include "render/texture.h"
 
 namespace eng {
 

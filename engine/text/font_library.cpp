@@ -1,12 +1,12 @@
-#include "engine/text/font_library.h"
+#include "text/font_library.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <filesystem>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
+#include "base/files.h"
+#include "base/log.h"
 
 namespace eng {
 

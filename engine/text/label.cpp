@@ -1,10 +1,10 @@
-#include "engine/text/label.h"
+#include "text/label.h"
 
 #include <SDL.h>
 
 #include <cmath>
 
-#include "engine/render/render_context.h"
+#include "render/render_context.h"
 
 namespace eng {
 

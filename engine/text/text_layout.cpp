@@ -1,4 +1,4 @@
-#include "engine/text/text_layout.h"
+#include "text/text_layout.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/base/utf8.h"
+#include "base/utf8.h"
 
 namespace eng {
 

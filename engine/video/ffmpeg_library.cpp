@@ -1,4 +1,4 @@
-#include "engine/video/ffmpeg_library.h"
+#include "video/ffmpeg_library.h"
 
 #include <dlfcn.h>
 

@@ -1,10 +1,10 @@
-#include "engine/video/ffmpeg_video_decoder.h"
+#include "video/ffmpeg_video_decoder.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/log.h"
-#include "engine/video/ffmpeg_library.h"
+#include "base/log.h"
+#include "video/ffmpeg_library.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/video/video_decoder.h"
+#include "video/video_decoder.h"
 
 struct AVFormatContext;
 struct AVCodecContext;

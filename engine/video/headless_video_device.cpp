@@ -1,6 +1,6 @@
-#include "engine/video/headless_video_device.h"
+#include "video/headless_video_device.h"
 
-#include "engine/base/trace.h"
+#include "base/trace.h"
 
 namespace eng {
 

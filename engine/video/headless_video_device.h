@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/video/video_device.h"
+#include "video/video_device.h"
 
 namespace eng {
 

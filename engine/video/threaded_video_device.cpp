@@ -1,15 +1,15 @@
-#include "engine/video/threaded_video_device.h"
+#include "video/threaded_video_device.h"
 
 #include <SDL.h>
 
 #include <cmath>
 #include <vector>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
-#include "engine/base/main_queue.h"
-#include "engine/video/ffmpeg_audio_decoder.h"
-#include "engine/video/ffmpeg_video_decoder.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/main_queue.h"
+#include "video/ffmpeg_audio_decoder.h"
+#include "video/ffmpeg_video_decoder.h"
 
 namespace eng {
 

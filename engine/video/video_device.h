@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/video/video_decoder.h"
+#include "video/video_decoder.h"
 
 namespace eng {
 

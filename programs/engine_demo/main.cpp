@@ -5,15 +5,15 @@
 
 #include <memory>
 
-#include "engine/actions/action.h"
-#include "engine/base/log.h"
-#include "engine/director/director.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/platform/application.h"
-#include "engine/render/texture.h"
-#include "engine/runner/runner.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/sprite.h"
+#include "core/actions/action.h"
+#include "base/log.h"
+#include "core/director/director.h"
+#include "core/input/event_dispatcher.h"
+#include "platform/application.h"
+#include "render/texture.h"
+#include "runner/runner.h"
+#include "core/scene/scene.h"
+#include "core/scene/sprite.h"
 
 namespace {
 

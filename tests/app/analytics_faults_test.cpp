@@ -12,7 +12,7 @@
 #include "MainScreen_Bird.h"
 #include "Other_Games.h"
 #include "GoogleAnalytics.h"
-#include "engine/http/http_client.h"
+#include "http/http_client.h"
 #include "tests/app/screen_test_support.h"
 #include "tests/support/loopback_http_server.h"
 

@@ -12,7 +12,7 @@
 #include "LanguageSelection.h"
 #include "MainScreen_Bird.h"
 #include "Other_Games.h"
-#include "engine/http/http_client.h"
+#include "http/http_client.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/loopback_http_server.h"
 

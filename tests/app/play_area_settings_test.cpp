@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Globals.h"
-#include "engine/base/files.h"
+#include "base/files.h"
 #include "tests/app/play_area_fixture.h"
 
 namespace {

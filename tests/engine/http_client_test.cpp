@@ -1,4 +1,4 @@
-#include "engine/http/http_client.h"
+#include "http/http_client.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "engine/base/log.h"
-#include "engine/base/main_queue.h"
-#include "engine/base/ref.h"
-#include "engine/base/trace.h"
+#include "base/log.h"
+#include "base/main_queue.h"
+#include "base/ref.h"
+#include "base/trace.h"
 #include "tests/support/loopback_http_server.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/files.h"
-#include "engine/render/image_decoder.h"
-#include "engine/render/texture.h"
+#include "base/files.h"
+#include "render/image_decoder.h"
+#include "render/texture.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/plist/plist.h"
+#include "plist/plist.h"
 #include "tests/support/test_support.h"
 
 namespace {

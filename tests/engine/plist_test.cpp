@@ -1,4 +1,4 @@
-#include "engine/plist/plist.h"
+#include "plist/plist.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <limits>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
+#include "base/files.h"
+#include "base/log.h"
 #include "tests/support/test_support.h"
 
 namespace {

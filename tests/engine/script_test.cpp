@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/runner/script.h"
+#include "runner/script.h"
 
 using eng::ScriptCommand;
 using eng::parseScript;

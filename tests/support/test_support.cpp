@@ -7,7 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/base/trace.h"
+#include "base/trace.h"
 
 namespace testing_support {
 

@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/actions/action.h"
+#include "core/actions/action.h"
 
 namespace eng {
 

@@ -1,10 +1,10 @@
-#include "engine/actions/action.h"
+#include "core/actions/action.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/node.h"
-#include "engine/scene/sprite.h"
+#include "core/scene/node.h"
+#include "core/scene/sprite.h"
 
 namespace eng {
 

@@ -1,9 +1,9 @@
-#include "engine/scene/menu.h"
+#include "core/scene/menu.h"
 
-#include "engine/director/director.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/render/render_context.h"
-#include "engine/render/texture.h"
+#include "core/director/director.h"
+#include "core/input/event_dispatcher.h"
+#include "render/render_context.h"
+#include "render/texture.h"
 
 namespace eng {
 

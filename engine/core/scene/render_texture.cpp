@@ -1,14 +1,14 @@
-#include "engine/scene/render_texture.h"
+#include "core/scene/render_texture.h"
 
 #include <SDL.h>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
-#include "engine/render/render_context.h"
-#include "engine/render/png_file.h"
-#include "engine/render/render_device.h"
-#include "engine/render/texture.h"
-#include "engine/scene/scene.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "render/render_context.h"
+#include "render/png_file.h"
+#include "render/render_device.h"
+#include "render/texture.h"
+#include "core/scene/scene.h"
 
 namespace eng {
 

@@ -1,13 +1,13 @@
-#include "engine/scene/node.h"
+#include "core/scene/node.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/action.h"
-#include "engine/actions/action_manager.h"
-#include "engine/director/director.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/scheduler/scheduler.h"
+#include "core/actions/action.h"
+#include "core/actions/action_manager.h"
+#include "core/director/director.h"
+#include "core/input/event_dispatcher.h"
+#include "scheduler/scheduler.h"
 
 namespace eng {
 

@@ -6,11 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/actions/action_manager.h"
-#include "engine/base/geometry.h"
-#include "engine/base/ref.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/scheduler/scheduler.h"
+#include "core/actions/action_manager.h"
+#include "base/geometry.h"
+#include "base/ref.h"
+#include "core/input/event_dispatcher.h"
+#include "scheduler/scheduler.h"
 
 namespace eng {
 

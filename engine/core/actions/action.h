@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/geometry.h"
-#include "engine/base/ref.h"
+#include "base/geometry.h"
+#include "base/ref.h"
 
 namespace eng {
 

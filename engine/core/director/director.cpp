@@ -1,14 +1,14 @@
-#include "engine/director/director.h"
+#include "core/director/director.h"
 
 #include <cmath>
 
-#include "engine/base/main_queue.h"
-#include "engine/base/trace.h"
-#include "engine/render/render_context.h"
-#include "engine/render/render_device.h"
-#include "engine/scene/render_texture.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/visit.h"
+#include "base/main_queue.h"
+#include "base/trace.h"
+#include "render/render_context.h"
+#include "render/render_device.h"
+#include "core/scene/render_texture.h"
+#include "core/scene/scene.h"
+#include "core/scene/visit.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/node.h"
+#include "core/scene/node.h"
 
 struct SDL_Surface;
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/render/render_context.h"
-#include "engine/scene/node.h"
+#include "render/render_context.h"
+#include "core/scene/node.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/scene/node.h"
+#include "core/scene/node.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/base/geometry.h"
+#include "base/geometry.h"
 
 namespace eng {
 

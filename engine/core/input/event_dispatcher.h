@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/base/geometry.h"
-#include "engine/base/ref.h"
+#include "base/geometry.h"
+#include "base/ref.h"
 
 namespace eng {
 

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base/geometry.h"
-#include "engine/base/ref.h"
+#include "base/geometry.h"
+#include "base/ref.h"
 
 namespace eng {
 

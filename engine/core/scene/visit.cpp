@@ -1,8 +1,8 @@
-#include "engine/scene/visit.h"
+#include "core/scene/visit.h"
 
 #include <algorithm>
 
-#include "engine/scene/node.h"
+#include "core/scene/node.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
-#include "engine/scene/sprite.h"
+#include "core/scene/sprite.h"
 
-#include "engine/render/texture.h"
+#include "render/texture.h"
 
 namespace eng {
 

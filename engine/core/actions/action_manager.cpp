@@ -1,8 +1,8 @@
-#include "engine/actions/action_manager.h"
+#include "core/actions/action_manager.h"
 
 #include <algorithm>
 
-#include "engine/scene/node.h"
+#include "core/scene/node.h"
 
 namespace eng {
 

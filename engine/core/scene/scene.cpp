@@ -1,9 +1,9 @@
-#include "engine/scene/scene.h"
+#include "core/scene/scene.h"
 
-#include "engine/base/trace.h"
-#include "engine/director/director.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/scene/visit.h"
+#include "base/trace.h"
+#include "core/director/director.h"
+#include "core/input/event_dispatcher.h"
+#include "core/scene/visit.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/node.h"
+#include "core/scene/node.h"
 
 namespace eng {
 

@@ -1,12 +1,12 @@
-#include "engine/input/event_dispatcher.h"
+#include "core/input/event_dispatcher.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/director/director.h"
-#include "engine/scene/node.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/visit.h"
+#include "core/director/director.h"
+#include "core/scene/node.h"
+#include "core/scene/scene.h"
+#include "core/scene/visit.h"
 
 namespace eng {
 
