@@ -9,7 +9,7 @@
 #include "demoClass.h"
 #include "base/main_queue.h"
 #include "host/host_callbacks.h"
-#include "host/scripted_host_bridge.h"
+#include "host/scripted/scripted_host_bridge.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

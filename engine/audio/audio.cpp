@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/recording_audio_device.h"
+#include "audio/recording/recording_audio_device.h"
 #include "base/files.h"
 #include "base/trace.h"
 

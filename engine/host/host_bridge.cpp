@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "base/log.h"
-#include "host/no_host_bridge.h"
+#include "host/none/no_host_bridge.h"
 
 namespace eng {
 

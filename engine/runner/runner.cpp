@@ -10,17 +10,12 @@
 #include "base/log.h"
 #include "base/random.h"
 #include "base/trace.h"
-#include "desktop/desktop_loop.h"
-#include "desktop/desktop_message_boxes.h"
-#include "desktop/desktop_window.h"
 #include "core/director/director.h"
 #include "core/input/event_dispatcher.h"
 #include "platform/application.h"
 #include "platform/device.h"
 #include "core/scene/scene.h"
 #include "settings/settings.h"
-#include "video/threaded_video_device.h"
-#include "video/video_player.h"
 
 namespace eng {
 
@@ -174,70 +169,6 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::string& name, st
   auto commands = parseScript(text, why);
   if (!commands) error = (name == "-" ? std::string("standard input") : name) + ", " + why;
   return commands;
-}
-
-}  // namespace eng
-
-namespace eng {
-
-int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions, const AppFactory& makeApp) {
-  std::string program = argc > 0 ? argv[0] : "runner";
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  for (const auto& a : args) {
-    if (a == "--help" || a == "-h") {
-      std::cout << runnerUsage(program, extraOptions);
-      return 0;
-    }
-  }
-  std::string error;
-  auto options = parseRunnerOptions(args, extraOptions, error);
-  if (!options) {
-    std::cerr << program << ": " << error << "\n" << runnerUsage(program, extraOptions);
-    return 2;
-  }
-  auto commands = loadScript(options->script, error);
-  if (!commands) {
-    std::cerr << program << ": " << error << "\n";
-    return 2;
-  }
-  RunnerHostHooks hooks;
-  Runner runner(*options, {});
-  if (!runner.prepare(error)) {
-    std::cerr << program << ": " << error << "\n";
-    return 2;
-  }
-  // Without --headless the app gets a window when there is a display to put
-  // it on; otherwise the same options run headless.
-  std::unique_ptr<DesktopWindow> window;
-  if (!options->headless) {
-    std::string why;
-    window = DesktopWindow::open(options->viewWidth, options->viewHeight, false, why);
-    if (!window) {
-      logf("no window (%s): running headless", why.c_str());
-      runner.setHeadless();
-    }
-  }
-  if (!window && !options->record.empty()) logLine("--record records a window session: nothing is recorded");
-  std::unique_ptr<Application> app = makeApp(runner.options(), hooks);
-  if (!app) {
-    std::cerr << program << ": the application could not be created\n";
-    return 1;
-  }
-  runner.setHooks(std::move(hooks));
-  if (!window) return runner.run(*app, *commands);
-  DesktopLoop loop(*window, runner, *app);
-  if (!options->record.empty() && !loop.record(options->record, error)) {
-    std::cerr << program << ": " << error << "\n";
-    return 2;
-  }
-  // In the window videos decode on threads of their own and play their
-  // sound, and message boxes open without holding up the frames.
-  VideoPlayer::setDeviceFactory([] { return std::make_unique<ThreadedVideoDevice>(); });
-  DesktopMessageBoxes boxes(window->window());
-  boxes.install();
-  const int rc = loop.run(*commands);
-  VideoPlayer::setDeviceFactory(nullptr);
-  return rc;
 }
 
 }  // namespace eng

@@ -7,8 +7,8 @@
 #include "base/files.h"
 #include "core/director/director.h"
 #include "render/render_context.h"
-#include "video/ffmpeg_video_decoder.h"
-#include "video/headless_video_device.h"
+#include "video/ffmpeg/ffmpeg_video_decoder.h"
+#include "video/headless/headless_video_device.h"
 
 namespace eng {
 

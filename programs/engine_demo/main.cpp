@@ -11,7 +11,7 @@
 #include "core/input/event_dispatcher.h"
 #include "platform/application.h"
 #include "render/texture.h"
-#include "runner/runner.h"
+#include "launch/launch.h"
 #include "core/scene/scene.h"
 #include "core/scene/sprite.h"
 
@@ -115,7 +115,9 @@ class DemoApp : public Application {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return eng::runProgram(argc, argv, {}, [](const eng::RunnerOptions&, eng::RunnerHostHooks&) {
+  eng::LaunchSetup setup;
+  setup.makeApp = [](const eng::RunnerOptions&) -> std::unique_ptr<eng::Application> {
     return std::make_unique<DemoApp>();
-  });
+  };
+  return eng::launch(argc, argv, setup);
 }

@@ -16,7 +16,7 @@
 #include "plist/plist.h"
 #include "render/texture.h"
 #include "skeleton/skeleton_node.h"
-#include "video/ffmpeg_video_decoder.h"
+#include "video/ffmpeg/ffmpeg_video_decoder.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/audio.h"
-#include "audio/mixer_audio_device.h"
-#include "audio/recording_audio_device.h"
+#include "audio/mixer/mixer_audio_device.h"
+#include "audio/recording/recording_audio_device.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "base/trace.h"

@@ -11,7 +11,7 @@
 
 #include "base/files.h"
 #include "base/log.h"
-#include "host/desktop_host_bridge.h"
+#include "host/desktop/desktop_host_bridge.h"
 #include "host/host_bridge.h"
 #include "tests/support/test_support.h"
 

@@ -22,7 +22,7 @@
 #include "desktop/desktop_loop.h"
 #include "desktop/desktop_window.h"
 #include "core/director/director.h"
-#include "host/desktop_host_bridge.h"
+#include "host/desktop/desktop_host_bridge.h"
 #include "host/host_bridge.h"
 #include "host/host_callbacks.h"
 #include "core/input/event_dispatcher.h"

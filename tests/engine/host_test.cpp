@@ -13,8 +13,8 @@
 #include "base/main_queue.h"
 #include "host/host_bridge.h"
 #include "host/host_callbacks.h"
-#include "host/no_host_bridge.h"
-#include "host/scripted_host_bridge.h"
+#include "host/none/no_host_bridge.h"
+#include "host/scripted/scripted_host_bridge.h"
 #include "tests/support/test_support.h"
 
 namespace eng {

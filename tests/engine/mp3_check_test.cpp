@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "audio/mixer_audio_device.h"
-#include "audio/mp3_check.h"
+#include "audio/mixer/mixer_audio_device.h"
+#include "audio/mixer/mp3_check.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "tests/support/test_support.h"

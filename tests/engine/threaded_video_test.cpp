@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "video/ffmpeg_audio_decoder.h"
-#include "video/threaded_video_device.h"
+#include "video/ffmpeg/ffmpeg_audio_decoder.h"
+#include "video/threaded/threaded_video_device.h"
 #include "video/video_player.h"
 #include "tests/support/engine_fixture.h"
 

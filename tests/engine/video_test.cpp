@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/actions/action.h"
-#include "video/ffmpeg_video_decoder.h"
+#include "video/ffmpeg/ffmpeg_video_decoder.h"
 #include "video/video_player.h"
 #include "tests/support/engine_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/jvm_host_bridge.h"
+#include "host/jvm/jvm_host_bridge.h"
 #include "tests/app/app_fixture.h"
 
 namespace testing_support {

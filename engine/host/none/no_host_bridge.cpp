@@ -1,4 +1,4 @@
-#include "host/no_host_bridge.h"
+#include "host/none/no_host_bridge.h"
 
 #include "base/log.h"
 

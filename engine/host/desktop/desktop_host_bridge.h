@@ -8,7 +8,7 @@
 
 #include "host/host_callbacks.h"
 #include "host/host_keys.h"
-#include "host/scripted_host_bridge.h"
+#include "host/scripted/scripted_host_bridge.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "audio/recording_audio_device.h"
+#include "audio/recording/recording_audio_device.h"
 
 #include <filesystem>
 

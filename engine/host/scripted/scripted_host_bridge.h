@@ -12,13 +12,6 @@
 
 namespace eng {
 
-struct HostMethodEntry {
-  std::string method;
-  std::string signature;
-};
-// Host classes by class path, each with its static methods.
-using HostClassTable = std::map<std::string, std::vector<HostMethodEntry>>;
-
 // A stand-in host for headless runs and tests. It knows the classes and
 // methods it was built with (the app's own list) and nothing else: a lookup
 // of any other class, method or signature fails, silently.

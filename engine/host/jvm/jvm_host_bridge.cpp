@@ -1,4 +1,4 @@
-#include "host/jvm_host_bridge.h"
+#include "host/jvm/jvm_host_bridge.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "audio/mixer_audio_device.h"
+#include "audio/mixer/mixer_audio_device.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "audio/mp3_check.h"
+#include "audio/mixer/mp3_check.h"
 #include "base/files.h"
 #include "base/log.h"
 

@@ -1,10 +1,10 @@
-#include "video/ffmpeg_video_decoder.h"
+#include "video/ffmpeg/ffmpeg_video_decoder.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/log.h"
-#include "video/ffmpeg_library.h"
+#include "video/ffmpeg/ffmpeg_library.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "host/scripted_host_bridge.h"
+#include "host/scripted/scripted_host_bridge.h"
 
 #include "base/log.h"
 #include "base/trace.h"

@@ -1,4 +1,4 @@
-#include "host/desktop_host_bridge.h"
+#include "host/desktop/desktop_host_bridge.h"
 
 #include <cstdio>
 #include <fstream>

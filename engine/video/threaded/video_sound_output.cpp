@@ -1,4 +1,4 @@
-#include "video/video_sound_output.h"
+#include "video/threaded/video_sound_output.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,4 +1,4 @@
-#include "video/headless_video_device.h"
+#include "video/headless/headless_video_device.h"
 
 #include "base/trace.h"
 

@@ -1,4 +1,4 @@
-#include "audio/mp3_check.h"
+#include "audio/mixer/mp3_check.h"
 
 #include <cstdint>
 #include <cstring>

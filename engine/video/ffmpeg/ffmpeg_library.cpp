@@ -1,4 +1,4 @@
-#include "video/ffmpeg_library.h"
+#include "video/ffmpeg/ffmpeg_library.h"
 
 #include <dlfcn.h>
 

@@ -1,6 +1,6 @@
-#include "video/ffmpeg_audio_decoder.h"
+#include "video/ffmpeg/ffmpeg_audio_decoder.h"
 
-#include "video/ffmpeg_library.h"
+#include "video/ffmpeg/ffmpeg_library.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,4 +1,4 @@
-#include "video/threaded_video_device.h"
+#include "video/threaded/threaded_video_device.h"
 
 #include <SDL.h>
 
@@ -8,8 +8,8 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "base/main_queue.h"
-#include "video/ffmpeg_audio_decoder.h"
-#include "video/ffmpeg_video_decoder.h"
+#include "video/ffmpeg/ffmpeg_audio_decoder.h"
+#include "video/ffmpeg/ffmpeg_video_decoder.h"
 
 namespace eng {
 

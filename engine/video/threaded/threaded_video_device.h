@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "video/headless_video_device.h"
-#include "video/video_sound_output.h"
+#include "video/headless/headless_video_device.h"
+#include "video/threaded/video_sound_output.h"
 
 namespace eng {
 
