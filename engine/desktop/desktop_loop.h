@@ -12,7 +12,7 @@
 #include "desktop/session_recorder.h"
 #include "desktop/stats_overlay.h"
 #include "runner/runner.h"
-#include "runner/script.h"
+#include "script/script.h"
 
 namespace eng {
 
@@ -78,7 +78,6 @@ class DesktopLoop {
   void deliver(const HostDelivery& d);
   bool playScript();
   bool frame(bool show);
-  Vec2 toScript(Vec2 view) const;
   double interval() const;
 
   DesktopWindow& window_;

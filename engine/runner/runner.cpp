@@ -19,13 +19,6 @@
 
 namespace eng {
 
-namespace {
-
-// Script points are in the 1024 x 768 design of the app's screens.
-constexpr float kScriptWidth = 1024, kScriptHeight = 768;
-
-}  // namespace
-
 Runner::Runner(RunnerOptions options, RunnerHostHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {}
 
 bool Runner::prepare(std::string& error) {
@@ -55,10 +48,8 @@ bool Runner::prepare(std::string& error) {
   return true;
 }
 
-Runner::ViewPoint Runner::toView(float x, float y) const {
-  float vx = x * static_cast<float>(options_.viewWidth) / kScriptWidth;
-  float vy = static_cast<float>(options_.viewHeight) - y * static_cast<float>(options_.viewHeight) / kScriptHeight;
-  return {vx, vy};
+Vec2 Runner::toView(float x, float y) const {
+  return scriptToView({x, y}, {static_cast<float>(options_.viewWidth), static_cast<float>(options_.viewHeight)});
 }
 
 bool Runner::launch(Application& app, const std::vector<ScriptCommand>& commands, size_t& played) {
@@ -101,18 +92,18 @@ bool Runner::play(Application& app, const ScriptCommand& c) {
       d.runFor(c.seconds);
       return true;
     case Kind::Tap: {
-      ViewPoint p = toView(c.x, c.y);
-      input.dispatchTouchBegan({p.x, p.y});
-      input.dispatchTouchEnded({p.x, p.y});
+      Vec2 p = toView(c.x, c.y);
+      input.dispatchTouchBegan(p);
+      input.dispatchTouchEnded(p);
       return true;
     }
     case Kind::Down:
     case Kind::Move:
     case Kind::Up: {
-      ViewPoint p = toView(c.x, c.y);
-      if (c.kind == Kind::Down) input.dispatchTouchBegan({p.x, p.y});
-      if (c.kind == Kind::Move) input.dispatchTouchMoved({p.x, p.y});
-      if (c.kind == Kind::Up) input.dispatchTouchEnded({p.x, p.y});
+      Vec2 p = toView(c.x, c.y);
+      if (c.kind == Kind::Down) input.dispatchTouchBegan(p);
+      if (c.kind == Kind::Move) input.dispatchTouchMoved(p);
+      if (c.kind == Kind::Up) input.dispatchTouchEnded(p);
       return true;
     }
     case Kind::Key:

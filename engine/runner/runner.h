@@ -8,7 +8,7 @@
 
 #include "host/host_hooks.h"
 #include "runner/options.h"
-#include "runner/script.h"
+#include "script/script.h"
 
 namespace eng {
 
@@ -46,10 +46,7 @@ class Runner {
   void setHooks(RunnerHostHooks hooks) { hooks_ = std::move(hooks); }
 
  private:
-  struct ViewPoint {
-    float x, y;
-  };
-  ViewPoint toView(float designX, float designY) const;
+  Vec2 toView(float scriptX, float scriptY) const;
 
   RunnerOptions options_;
   RunnerHostHooks hooks_;

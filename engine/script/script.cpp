@@ -1,4 +1,4 @@
-#include "runner/script.h"
+#include "script/script.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,6 +6,15 @@
 #include <sstream>
 
 namespace eng {
+
+Vec2 scriptToView(Vec2 script, Size view) {
+  return {script.x * view.width / kScriptWidth, view.height - script.y * view.height / kScriptHeight};
+}
+
+Vec2 viewToScript(Vec2 view, Size viewSize) {
+  float w = viewSize.width > 0 ? viewSize.width : 1, h = viewSize.height > 0 ? viewSize.height : 1;
+  return {view.x * kScriptWidth / w, kScriptHeight - view.y * kScriptHeight / h};
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/geometry.h"
 #include "core/input/event_dispatcher.h"
 
 namespace eng {
@@ -23,6 +24,13 @@ struct ScriptCommand {
 // any letter key, "other" for the rest), and the name a key is written under.
 KeyCode scriptKeyCode(const std::string& name);
 const char* scriptKeyName(KeyCode key);
+
+// Script points are in the 1024 x 768 design of the app's screens, origin
+// bottom left; the view's points have theirs top left. Each maps one onto a
+// view of the given size; viewToScript takes a view of no size as 1 x 1.
+constexpr float kScriptWidth = 1024, kScriptHeight = 768;
+Vec2 scriptToView(Vec2 script, Size view);
+Vec2 viewToScript(Vec2 view, Size viewSize);
 
 // Parses a whole script before anything runs. On error returns nullopt and
 // sets error to "line N: ..." naming the offending line.
