@@ -13,7 +13,7 @@
 #include "platform/device.h"
 #include "settings/settings.h"
 
-int LeadingInt(const std::string& text) {
+int LeadingInt(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   bool negative = false;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ScreenLayer.h"
 #include "base/log.h"
 #include "base/trace.h"
 #include "core/director/director.h"
@@ -34,15 +35,7 @@ std::string PercentEncode(const std::string& text) {
   return out;
 }
 
-GoogleAnalytics* GoogleAnalytics::create() {
-  auto* layer = new GoogleAnalytics();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
-}
+GoogleAnalytics* GoogleAnalytics::create() { return CreateScreen<GoogleAnalytics>(); }
 
 std::string GoogleAnalytics::HitUrl(const std::string& screenName) {
   eng::Size win = eng::Director::instance().getWinSize();

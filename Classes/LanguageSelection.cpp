@@ -5,7 +5,7 @@
 #include "DesignScale.h"
 #include "Globals.h"
 #include "GoogleAnalytics.h"
-#include "MainScreen_Bird.h"
+#include "ScreenChange.h"
 #include "ScreenLayer.h"
 #include "demoClass.h"
 #include "audio/audio.h"
@@ -33,15 +33,7 @@ void PlayTapSound() { eng::Audio::instance().playEffect("otherbutton.mp3", false
 
 }  // namespace
 
-LanguageSelection* LanguageSelection::create() {
-  auto* popup = new LanguageSelection();
-  if (!popup->init()) {
-    delete popup;
-    return nullptr;
-  }
-  popup->autorelease();
-  return popup;
-}
+LanguageSelection* LanguageSelection::create() { return CreateScreen<LanguageSelection>(); }
 
 int LanguageSelection::LanguageIdForTag(int tag) {
   return tag >= 0 && tag < kLanguageCount ? kLanguageButtons[tag].languageId : -1;
@@ -142,7 +134,7 @@ void LanguageSelection::Close() {
   removeFromParent(true);
 }
 
-void LanguageSelection::navigate(float) { eng::Director::instance().replaceScene(MainScreen_Bird::createScene()); }
+void LanguageSelection::navigate(float) { ScreenChange::CutTo(AppScreen::MainScreen_Bird); }
 
 LanguageSelection* LanguageSelection::OpenOver(eng::Node* screen) {
   if (!screen) return nullptr;

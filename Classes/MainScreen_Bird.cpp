@@ -7,7 +7,7 @@
 #include "Globals.h"
 #include "GoogleAnalytics.h"
 #include "LanguageSelection.h"
-#include "Other_Games.h"
+#include "ScreenChange.h"
 #include "ScreenControls.h"
 #include "demoClass.h"
 #include "core/actions/action.h"
@@ -20,7 +20,6 @@
 #include "core/scene/menu.h"
 #include "core/scene/sprite.h"
 #include "skeleton/skeleton_node.h"
-#include "transition/TransitionRoundFade.h"
 
 namespace {
 
@@ -382,7 +381,7 @@ void MainScreen_Bird::Action_Play() {
 }
 
 void MainScreen_Bird::Navigate() {
-  eng::Director::instance().replaceScene(TransitionRoundFade::create(1.0f, Other_Games::createScene()));
+  ScreenChange::FadeTo(AppScreen::Other_Games);
 }
 
 void MainScreen_Bird::All_btn_off() {

@@ -11,7 +11,7 @@
 #include "Globals.h"
 #include "GoogleAnalytics.h"
 #include "MultiLanguage.h"
-#include "Other_Games.h"
+#include "ScreenChange.h"
 #include "ScreenControls.h"
 #include "SoundAction.h"
 #include "TagChange.h"
@@ -29,7 +29,6 @@
 #include "skeleton/skeleton_node.h"
 #include "text/label.h"
 #include "video/video_player.h"
-#include "transition/TransitionRoundFade.h"
 
 namespace {
 
@@ -770,7 +769,7 @@ void PlayArea_Video::Home_Tap() {
 
 void PlayArea_Video::Navigate_To_MainScreen() {
   ParkVideoPlayer();
-  eng::Director::instance().replaceScene(TransitionRoundFade::create(1.0f, Other_Games::createScene()));
+  ScreenChange::FadeTo(AppScreen::Other_Games);
 }
 
 void PlayArea_Video::Voice_Tap() {
@@ -1024,6 +1023,6 @@ void PlayArea_Video::onKeyReleased(eng::KeyCode, eng::Event*) {
   ParkVideoPlayer();
   TouchOff();
   eng::Audio::instance().stopAllEffects();
-  eng::Director::instance().replaceScene(TransitionRoundFade::create(1.0f, Other_Games::createScene()));
+  ScreenChange::FadeTo(AppScreen::Other_Games);
   eng::logLine("keyback PlayArea: to the category screen");
 }

@@ -38,8 +38,8 @@ class ScreenLayer : public eng::Layer {
   virtual void onKeyReleased(eng::KeyCode key, eng::Event* event) = 0;
 };
 
-// The usual create() and createScene() of a screen class T: construct, run
-// T::init(), autorelease; nullptr when init fails.
+// The usual create() and createScene() of a screen, popup or layer class T:
+// construct, run T::init(), autorelease; nullptr when init fails.
 template <class T>
 T* CreateScreen() {
   T* screen = new T();

@@ -13,7 +13,7 @@ namespace eng {
 class ParticleFile {
  public:
   // nullopt and a reason in *error when the text is not a property list
-  // holding a dictionary, a key has no value or a number does not read.
+  // (plist/plist.h reads it) holding a dictionary, or a number is not finite.
   static std::optional<ParticleFile> parse(std::string_view xml, std::string* error);
 
   bool has(const std::string& key) const { return numbers_.count(key) || texts_.count(key); }

@@ -332,22 +332,18 @@ void write(std::string& out, const Value& v, int indent) {
 
 }  // namespace
 
-namespace {
-
-std::optional<Value> parseQuietly(std::string_view xml, std::string* error) {
+std::optional<Value> parsePlistQuietly(std::string_view xml, std::string& error) {
   try {
-    return Reader(xml).document(error);
+    return Reader(xml).document(&error);
   } catch (const std::exception& e) {  // allocation failures inside the XML reader
-    if (error) *error = std::string("cannot read: ") + e.what();
+    error = std::string("cannot read: ") + e.what();
     return std::nullopt;
   }
 }
 
-}  // namespace
-
 std::optional<Value> parsePlist(std::string_view xml, std::string* error) {
   std::string reason;
-  std::optional<Value> v = parseQuietly(xml, &reason);
+  std::optional<Value> v = parsePlistQuietly(xml, reason);
   if (!v) {
     logf("plist: %s", reason.c_str());
     if (error) *error = reason;
@@ -362,7 +358,7 @@ std::optional<Value> loadPlistFile(const std::string& path, std::string* error) 
   if (!bytes) {
     reason = "cannot open the file";
   } else {
-    v = parseQuietly(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &reason);
+    v = parsePlistQuietly(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), reason);
   }
   if (!v) {
     logf("plist: %s: %s", path.c_str(), reason.c_str());

@@ -19,6 +19,9 @@ constexpr int kMaxPlistDepth = 256;
 // key without a value, bad base64, integers out of range, too deep a
 // nesting. Never throws.
 std::optional<Value> parsePlist(std::string_view xml, std::string* error = nullptr);
+// As parsePlist without the log line, for readers that name the file and
+// the reason in a line of their own.
+std::optional<Value> parsePlistQuietly(std::string_view xml, std::string& error);
 
 // As parsePlist, from a file; the one log line of a failure names the file.
 std::optional<Value> loadPlistFile(const std::string& path, std::string* error = nullptr);
