@@ -14,7 +14,10 @@ void registerJvmHostBackend() {
   entry.open = [](const HostBackendContext& context, std::string& error) -> std::optional<HostBackend> {
     Files& files = Files::instance();
     JvmHostSetup setup;
-    setup.classPath = MIRABELT_HOST_JAR;
+    // An installed program's jar is among its installed data; the build
+    // tree's is where the build wrote it.
+    const std::string installed = Files::installedDataDir();
+    setup.classPath = installed.empty() ? std::string(MIRABELT_HOST_JAR) : installed + "/mirabelt_host.jar";
     setup.callbackClass = context.app.callbackClass;
     setup.properties = {{"host.dataDir", files.writableDir()},
                         {"host.liveFile", files.writablePath(context.app.liveFileName)},
