@@ -2,11 +2,7 @@
 # Two scripted launches of the app on one data folder: the launch steps in
 # order, the splash giving way after 1.5 s, the flag loop on the second
 # launch, background and foreground, and the host's callbacks.
-set -euo pipefail
-build=$1
-app=$build/mirabelt
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/lib/setup.sh"
 
 cat > "$out/run.txt" <<'SCRIPT'
 wait 2

@@ -1,8 +1,9 @@
-# Sourced by the window tests. start_virtual_display OUT TOOL...: with Xvfb
-# and every named tool installed, starts a virtual X server (its pid in
-# xvfb_pid, for the caller's cleanup; its log in OUT) and points DISPLAY at
-# it, with SDL's own video and its dummy audio driver. Without them, or when
-# the server does not start, ends the test as skipped (exit 0).
+# Sourced by the window tests, after setup.sh. start_virtual_display OUT
+# TOOL...: with Xvfb and every named tool installed, starts a virtual X
+# server (its pid in xvfb_pid, ended when the test ends; its log in OUT) and
+# points DISPLAY at it, with SDL's own video and its dummy audio driver.
+# Without them, or when the server does not start, ends the test as skipped
+# (exit 0).
 start_virtual_display() {
   local out=$1 tool
   shift
@@ -14,6 +15,7 @@ start_virtual_display() {
   done
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
   xvfb_pid=$!
+  end_at_exit xvfb_pid
   for _ in $(seq 100); do
     [ -s "$out/display" ] && break
     kill -0 "$xvfb_pid" 2>/dev/null || break
