@@ -26,9 +26,9 @@ bool readNumber(std::string_view s, double* out) {
 
 }  // namespace
 
-std::optional<ParticleFile> ParticleFile::parse(std::string_view xml, std::string* error) {
+std::optional<ParticleFile> ParticleFile::parse(std::string_view xml, std::string& error) {
   auto fail = [&](const std::string& why) -> std::optional<ParticleFile> {
-    if (error) *error = why;
+    error = why;
     return std::nullopt;
   };
   std::string why;

@@ -79,7 +79,7 @@ Texture* decodeEmbedded(const std::string& base64, const std::string& name, std:
   std::vector<unsigned char> bytes = std::move(*decoded);
   if (!inflateIfPacked(bytes, why)) return nullptr;
   std::string reason;
-  SDL_Surface* surface = decodeImage(bytes.data(), bytes.size(), &reason);
+  SDL_Surface* surface = decodeImage(bytes.data(), bytes.size(), reason);
   if (!surface) {
     *why = "the embedded picture cannot be decoded (" + reason + ")";
     return nullptr;
@@ -189,7 +189,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
   auto text = Files::instance().readAssetText(plistFile);
   if (!text) {
     why = "cannot be read";
-  } else if (auto file = ParticleFile::parse(*text, &why)) {
+  } else if (auto file = ParticleFile::parse(*text, why)) {
     if (readConfig(*file, &config, &why)) texture = loadTexture(*file, plistFile, config.textureFileName, &why);
   }
   if (!texture) {

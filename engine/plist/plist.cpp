@@ -341,17 +341,27 @@ std::optional<Value> parsePlistQuietly(std::string_view xml, std::string& error)
   }
 }
 
-std::optional<Value> parsePlist(std::string_view xml, std::string* error) {
+std::optional<Value> parsePlist(std::string_view xml) {
+  std::string error;
+  return parsePlist(xml, error);
+}
+
+std::optional<Value> parsePlist(std::string_view xml, std::string& error) {
   std::string reason;
   std::optional<Value> v = parsePlistQuietly(xml, reason);
   if (!v) {
     logf("plist: %s", reason.c_str());
-    if (error) *error = reason;
+    error = reason;
   }
   return v;
 }
 
-std::optional<Value> loadPlistFile(const std::string& path, std::string* error) {
+std::optional<Value> loadPlistFile(const std::string& path) {
+  std::string error;
+  return loadPlistFile(path, error);
+}
+
+std::optional<Value> loadPlistFile(const std::string& path, std::string& error) {
   auto bytes = readFileBytes(path);
   std::string reason;
   std::optional<Value> v;
@@ -362,13 +372,18 @@ std::optional<Value> loadPlistFile(const std::string& path, std::string* error) 
   }
   if (!v) {
     logf("plist: %s: %s", path.c_str(), reason.c_str());
-    if (error) *error = reason;
+    error = reason;
   }
   return v;
 }
 
-std::optional<Value> loadPlistAsset(const std::string& name, std::string* error) {
+std::optional<Value> loadPlistAsset(const std::string& name, std::string& error) {
   return loadPlistFile(Files::instance().assetPath(name), error);
+}
+
+std::optional<Value> loadPlistAsset(const std::string& name) {
+  std::string error;
+  return loadPlistAsset(name, error);
 }
 
 std::string writePlist(const Value& value) {

@@ -100,7 +100,7 @@ Texture* TextureCache::load(const std::string& name) {
   if (Texture* hit = find(name)) return hit;
   if (name.empty()) return nullptr;
   std::string why;
-  SDL_Surface* surface = decodeImageFile(Files::instance().assetPath(name), &why);
+  SDL_Surface* surface = decodeImageFile(Files::instance().assetPath(name), why);
   return adopt(name, surface, why);
 }
 

@@ -66,7 +66,7 @@ ReadSkeleton readSkeleton(const SkeletonFiles& files, const HeldPicture& held) {
     return r;
   }
   std::string why;
-  r.atlas = Atlas::parse(*atlasText, &why);
+  r.atlas = Atlas::parse(*atlasText, why);
   if (!r.atlas) {
     fail(files.atlas, why);
     return r;
@@ -83,7 +83,7 @@ ReadSkeleton readSkeleton(const SkeletonFiles& files, const HeldPicture& held) {
     int width = 0, height = 0;
     if (!held(file, width, height)) {
       picture.decoded = true;
-      picture.surface.reset(decodeImageFile(assets.assetPath(file), &picture.why));
+      picture.surface.reset(decodeImageFile(assets.assetPath(file), picture.why));
       if (!picture.surface) {
         fail(files.atlas, "its picture '" + file + "' cannot be decoded");
         return r;
@@ -101,7 +101,7 @@ ReadSkeleton readSkeleton(const SkeletonFiles& files, const HeldPicture& held) {
     fail(files.json, "cannot be read");
     return r;
   }
-  r.data = SkeletonData::parse(*json, r.atlas, files.scale, &why);
+  r.data = SkeletonData::parse(*json, r.atlas, files.scale, why);
   if (!r.data) {
     fail(files.json, why);
     r.againstAtlas = true;
