@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Holds the sources to the build's module graph.
 
-Usage: check_includes.py SOURCE_DIR MODULES_TXT
+Usage: check_includes.py SOURCE_DIR MODULES_TXT [DOC]
 
 MODULES_TXT is written by CMake: one line per module, the app or a program,
 "name|folder|dependencies|libraries". A source belongs to the unit with the
@@ -12,6 +12,11 @@ headers of a library that belongs to one module (libcurl, FFmpeg, fontconfig,
 ...) may be included only where that library is linked. Includes named from
 the repository root ("engine/...") are refused. Exits 1 and prints one line
 per fault.
+
+With DOC (docs/architecture.md), its module table must be the build's: a row
+per engine module, whose "depends on" column (the modules, before any ";")
+names the modules it links. A module this build leaves out (the Java host
+without a JDK) may stand in the table.
 """
 import os
 import re
@@ -55,8 +60,33 @@ def read_units(path):
     return units
 
 
+def check_doc(path, units):
+    """The faults of the module table in the document at path."""
+    engine = {n: u for n, u in units.items() if any(f.startswith("engine/") for f in u["folders"])}
+    rows = {}
+    in_modules = False
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("## "):
+                in_modules = line.strip() == "## Modules"
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if in_modules and len(cells) == 4 and re.fullmatch(r"`\w+`", cells[0]):
+                deps = cells[3].split(";")[0]
+                rows[cells[0].strip("`")] = {d.strip() for d in deps.split(",") if d.strip() not in ("", "-")}
+    faults = []
+    for name in sorted(engine):
+        if name not in rows:
+            faults.append(f"{path}: no row for the module {name}")
+        else:
+            documented = {d for d in rows[name] if d in units}
+            if documented != engine[name]["deps"]:
+                faults.append(f"{path}: {name} depends on {', '.join(sorted(engine[name]['deps'])) or '-'}, "
+                              f"not {', '.join(sorted(rows[name])) or '-'}")
+    return faults
+
+
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         print(__doc__)
         return 2
     root, modules = sys.argv[1], sys.argv[2]
@@ -105,6 +135,8 @@ def main():
                     elif other["name"] not in unit["deps"]:
                         faults.append(f"{rel}: includes \"{target}\" of {other['name']}, "
                                       f"which {unit['name']} does not depend on")
+    if len(sys.argv) == 4:
+        faults += check_doc(sys.argv[3], units)
     for line in faults:
         print(line)
     print(f"{len(seen)} files checked, {len(faults)} faults")
