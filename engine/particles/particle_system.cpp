@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "base/base64.h"
 #include "base/files.h"
 #include "base/log.h"

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 #include "render/render_context.h"
 #include "render/texture.h"
 #include "skeleton/skeleton_loader.h"

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "base/files.h"
 #include "core/director/director.h"
 #include "render/render_context.h"

@@ -1,5 +1,7 @@
 #include "core/scene/menu.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/director/director.h"
 #include "core/input/event_dispatcher.h"
 #include "render/render_context.h"

@@ -1,5 +1,7 @@
 #include "core/scene/sprite.h"
 
+#include <nlohmann/json.hpp>
+
 #include "render/texture.h"
 
 namespace eng {
