@@ -5,6 +5,7 @@
 
 #include "ScreenLayer.h"
 #include "base/geometry.h"
+#include "base/ref.h"
 
 namespace eng {
 class Label;
@@ -141,12 +142,17 @@ class PlayArea_Video : public ScreenLayer {
   eng::Sprite* Hint_Sound_Icon = nullptr;
   eng::Label* Hint_Sound_Text = nullptr;
   float Saved_ScaleY = 1.0f;
+  // Every node whose actions a share paused (the buttons lie inside their
+  // menus, not on the layer), resumed when the host reports the share done.
+  std::vector<eng::RefPtr<eng::Node>> Share_Paused;
 
   eng::SkeletonNode* CurrentAnimal() const;
   eng::SkeletonNode* CurrentShadow() const;
   // The current animal's name labels: one per letter in English, else one.
   std::vector<eng::Label*> CurrentNameLabels() const;
   void ParkVideoPlayer();
+  // Ends a spelling under way or due, on the way out of the screen.
+  void Stop_Spelling();
   void Return_To_Cartoon_Buttons();
   void Show_Mode_Buttons(bool video);
   void Press_Mode_Button(eng::MenuItemImage* button, float half);

@@ -15,8 +15,10 @@ const eng::Color4B kCaptionColour{72, 15, 16, 255};
 
 void PlayArea_Video::Hint_Tap() {
   TapSound();
-  Setting_Hint->runAction(
-      eng::Sequence::make(ScreenControls::PressPulse(Setting_Hint, 0.2f), eng::CallFunc::create([this] { Show_Hint(); })));
+  // The back key may close the popup before the bounce is over: then it stays closed.
+  Setting_Hint->runAction(eng::Sequence::make(ScreenControls::PressPulse(Setting_Hint, 0.2f), eng::CallFunc::create([this] {
+    if (Hint_Open) Show_Hint();
+  })));
   Hint_Open = true;
   Disable_All_Button();
 }
@@ -107,7 +109,12 @@ void PlayArea_Video::Share_Tap() {
   Share_On = true;
   Saved_ScaleY = getScaleY();
   eng::Director& director = eng::Director::instance();
-  director.actionManager().pauseAllRunningActions();
+  for (eng::Node* node : director.actionManager().pauseAllRunningActions()) {
+    // The layer resumes itself; holding it, or the scene above it, would keep it for ever.
+    bool above = false;
+    for (const eng::Node* n = this; n && !above; n = n->getParent()) above = n == node;
+    if (!above) Share_Paused.emplace_back(node);
+  }
 
   for (eng::SkeletonNode* companion : {Boy_Skeleton, Boy_Shadow, Girl_Skeleton, Girl_Shadow}) {
     if (!companion) continue;
@@ -158,8 +165,11 @@ void PlayArea_Video::Share(float) {
   Prev_Button->setTag(1);
   Next_Button->setOpacity(NextPrevCounter == Animal_Count - 1 ? 0 : 255);
   Prev_Button->setOpacity(NextPrevCounter == 0 ? 0 : 255);
-  Video_Button->stopAllActions();
-  Cartoon_Button->stopAllActions();
+  // A press cut short would leave its button shrunk until the next press.
+  for (eng::MenuItemImage* button : {Video_Button, Cartoon_Button}) {
+    button->stopAllActions();
+    button->setScale(0.85f * sx, sy);
+  }
   Prev_Button->setScale(sx, sy * btn_Scale_Y);
   Next_Button->setScale(sx, sy * btn_Scale_Y);
   demoClass::Open_Share_Sheet();
@@ -175,6 +185,8 @@ void PlayArea_Video::ChangeLabelSelector(float) {
   resume();
   eng::ActionManager& actions = eng::Director::instance().actionManager();
   for (const auto& child : getChildren()) actions.resumeTarget(child.get());
+  for (const eng::RefPtr<eng::Node>& node : Share_Paused) actions.resumeTarget(node.get());
+  Share_Paused.clear();
   if (_videoPlayer) _videoPlayer->resume();
   Share_On = false;
   IsShareDone = false;

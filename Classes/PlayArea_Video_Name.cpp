@@ -125,6 +125,16 @@ void PlayArea_Video::Name_Tap_Effect(float) {
 
 void PlayArea_Video::reset_NameTap(float) { Name_Tap_Ready = true; }
 
+void PlayArea_Video::Stop_Spelling() {
+  // The screen still runs through the fade out; its letters must not go on sounding.
+  unschedule("Name_Tap_Effect");
+  const float sx = DesignScaleX(), sy = DesignScaleY();
+  for (eng::Label* label : CurrentNameLabels()) {
+    label->stopAllActions();
+    label->setScale(sx, sy);
+  }
+}
+
 void PlayArea_Video::Name_Tap() {
   for (eng::Label* label : CurrentNameLabels()) {
     if (!Holds(label, Touch_Point)) continue;

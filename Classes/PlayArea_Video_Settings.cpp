@@ -59,6 +59,7 @@ void PlayArea_Video::Home_Tap() {
   Setting_Home->setOpacity(254);
   unschedule("TouchOn");
   TouchOff();
+  Stop_Spelling();
   eng::Audio::instance().stopAllEffects();
   TapSound();
   Setting_Home->runAction(

@@ -9,7 +9,7 @@ bool PlayArea_Video::onTouchBegan(eng::Touch* touch, eng::Event*) {
   UpdateTouchPoint(touch);
   if (!Touch_Enabled) return false;
   if (Hint_Open) {
-    if (Holds(Hint_Close, Touch_Point) && Hint_Close->getOpacity() == 255) Hint_Close_Tap();
+    if (TouchHits(Hint_Close) && Hint_Close->getOpacity() == 255) Hint_Close_Tap();
     return true;
   }
   if (Holds(Setting_Gear, Touch_Point)) {
@@ -65,6 +65,7 @@ void PlayArea_Video::onKeyReleased(eng::KeyCode, eng::Event*) {
   Touch_Enabled = false;
   ParkVideoPlayer();
   TouchOff();
+  Stop_Spelling();
   eng::Audio::instance().stopAllEffects();
   ScreenChange::FadeTo(AppScreen::Other_Games);
   eng::logLine("keyback PlayArea: to the category screen");

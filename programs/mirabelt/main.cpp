@@ -1,14 +1,17 @@
 // The app on the launcher: headless on a script or in a window, with the
-// audio and host backends built in (--audio, --host; see engine/launch).
+// audio and host backends built in (--audio, --host; see engine/launch), and
+// ended by SIGTERM at any time.
 #include <memory>
 
 #include "AndroidJNI.h"
 #include "GameApp.h"
 #include "GoogleAnalytics.h"
 #include "demoClass.h"
+#include "launch/end_on_term.h"
 #include "launch/launch.h"
 
 int main(int argc, char** argv) {
+  eng::endOnTerm();
   eng::LaunchSetup setup;
   setup.extraOptions = {"analytics-url", "tracking-id"};
   setup.host = demoClass::hostProfile();
