@@ -1,6 +1,6 @@
 #include "AddAnimation.h"
 
-#include "engine/skeleton/skeleton_node.h"
+#include "skeleton/skeleton_node.h"
 
 AddAnimation::~AddAnimation() = default;
 

@@ -5,15 +5,15 @@
 #include <cstdint>
 
 #include "Globals.h"
-#include "engine/base/log.h"
-#include "engine/base/main_queue.h"
-#include "engine/host/host_bridge.h"
-#include "engine/host/host_callbacks.h"
-#include "engine/host/native_call.h"
-#include "engine/platform/device.h"
-#include "engine/settings/settings.h"
+#include "base/log.h"
+#include "base/main_queue.h"
+#include "host/host_bridge.h"
+#include "host/host_callbacks.h"
+#include "host/native_call.h"
+#include "platform/device.h"
+#include "settings/settings.h"
 
-int LeadingInt(const std::string& text) {
+int LeadingInt(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   bool negative = false;

@@ -7,8 +7,9 @@
 // settings store and message boxes are touched there only.
 
 #include <string>
+#include <string_view>
 
-#include "engine/host/jni_types.h"
+#include "host/jni_types.h"
 
 extern "C" {
 JNIEXPORT void JNICALL Java_com_quorvin_mirabelt_AndroidJNI_ScaleMyView(JNIEnv* env, jclass clazz, jstring text);
@@ -20,9 +21,10 @@ JNIEXPORT void JNICALL Java_com_quorvin_mirabelt_AndroidJNI_saveShareCallback(JN
 JNIEXPORT jint JNICALL JNI_OnLoad_mirabelt(JavaVM* vm, void* reserved);
 }
 
-// The leading decimal integer of text: blanks skipped, optional sign, 0 when
-// there are no digits; saturates at the int range.
-int LeadingInt(const std::string& text);
+// The leading decimal integer of a host's text (a callback's argument, a
+// field of a live answer): blanks skipped, optional sign, 0 when there are
+// no digits; saturates at the int range.
+int LeadingInt(std::string_view text);
 
 // Registers the four native methods by host method name, so that a host that
 // delivers by name (the scripted host) reaches them through the program's

@@ -1,6 +1,6 @@
 #include "DesignScale.h"
 
-#include "engine/director/director.h"
+#include "core/director/director.h"
 
 namespace {
 eng::Size win() { return eng::Director::instance().getWinSize(); }

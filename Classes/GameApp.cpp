@@ -7,13 +7,13 @@
 #include "MultiLanguage.h"
 #include "SplashScreen.h"
 #include "demoClass.h"
-#include "engine/audio/audio.h"
-#include "engine/base/log.h"
-#include "engine/director/director.h"
-#include "engine/host/host_bridge.h"
-#include "engine/platform/device.h"
-#include "engine/settings/settings.h"
-#include "engine/video/video_player.h"
+#include "audio/audio.h"
+#include "base/log.h"
+#include "core/director/director.h"
+#include "host/host_bridge.h"
+#include "platform/device.h"
+#include "settings/settings.h"
+#include "video/video_player.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/application.h"
+#include "platform/application.h"
 
 // The application: launch, background and foreground.
 class GameApp : public eng::Application {

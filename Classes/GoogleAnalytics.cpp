@@ -5,9 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/log.h"
-#include "engine/base/trace.h"
-#include "engine/director/director.h"
+#include "ScreenLayer.h"
+#include "base/log.h"
+#include "base/trace.h"
+#include "core/director/director.h"
 
 namespace {
 constexpr const char* kAppName = "Mirabelt";
@@ -34,15 +35,7 @@ std::string PercentEncode(const std::string& text) {
   return out;
 }
 
-GoogleAnalytics* GoogleAnalytics::create() {
-  auto* layer = new GoogleAnalytics();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
-}
+GoogleAnalytics* GoogleAnalytics::create() { return CreateScreen<GoogleAnalytics>(); }
 
 std::string GoogleAnalytics::HitUrl(const std::string& screenName) {
   eng::Size win = eng::Director::instance().getWinSize();

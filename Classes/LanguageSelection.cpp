@@ -5,15 +5,15 @@
 #include "DesignScale.h"
 #include "Globals.h"
 #include "GoogleAnalytics.h"
-#include "MainScreen_Bird.h"
+#include "ScreenChange.h"
 #include "ScreenLayer.h"
 #include "demoClass.h"
-#include "engine/audio/audio.h"
-#include "engine/base/log.h"
-#include "engine/director/director.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/scene/sprite.h"
-#include "engine/settings/settings.h"
+#include "audio/audio.h"
+#include "base/log.h"
+#include "core/director/director.h"
+#include "core/input/event_dispatcher.h"
+#include "core/scene/sprite.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -33,15 +33,7 @@ void PlayTapSound() { eng::Audio::instance().playEffect("otherbutton.mp3", false
 
 }  // namespace
 
-LanguageSelection* LanguageSelection::create() {
-  auto* popup = new LanguageSelection();
-  if (!popup->init()) {
-    delete popup;
-    return nullptr;
-  }
-  popup->autorelease();
-  return popup;
-}
+LanguageSelection* LanguageSelection::create() { return CreateScreen<LanguageSelection>(); }
 
 int LanguageSelection::LanguageIdForTag(int tag) {
   return tag >= 0 && tag < kLanguageCount ? kLanguageButtons[tag].languageId : -1;
@@ -142,7 +134,7 @@ void LanguageSelection::Close() {
   removeFromParent(true);
 }
 
-void LanguageSelection::navigate(float) { eng::Director::instance().replaceScene(MainScreen_Bird::createScene()); }
+void LanguageSelection::navigate(float) { ScreenChange::CutTo(AppScreen::MainScreen_Bird); }
 
 LanguageSelection* LanguageSelection::OpenOver(eng::Node* screen) {
   if (!screen) return nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/base/geometry.h"
-#include "engine/scene/menu.h"
-#include "engine/scene/scene.h"
+#include "base/geometry.h"
+#include "core/scene/menu.h"
+#include "core/scene/scene.h"
 
 // The popup that picks one of the app's eleven display languages. It is laid
 // over the main or the category screen, never a scene of its own:

@@ -7,20 +7,19 @@
 #include "Globals.h"
 #include "GoogleAnalytics.h"
 #include "LanguageSelection.h"
-#include "Other_Games.h"
+#include "ScreenChange.h"
 #include "ScreenControls.h"
 #include "demoClass.h"
-#include "engine/actions/action.h"
-#include "engine/audio/audio.h"
-#include "engine/base/log.h"
-#include "engine/base/random.h"
-#include "engine/director/director.h"
-#include "engine/particles/particle_system.h"
-#include "engine/render/texture.h"
-#include "engine/scene/menu.h"
-#include "engine/scene/sprite.h"
-#include "engine/skeleton/skeleton_node.h"
-#include "transition/TransitionRoundFade.h"
+#include "core/actions/action.h"
+#include "audio/audio.h"
+#include "base/log.h"
+#include "base/random.h"
+#include "core/director/director.h"
+#include "particles/particle_system.h"
+#include "render/texture.h"
+#include "core/scene/menu.h"
+#include "core/scene/sprite.h"
+#include "skeleton/skeleton_node.h"
 
 namespace {
 
@@ -382,7 +381,7 @@ void MainScreen_Bird::Action_Play() {
 }
 
 void MainScreen_Bird::Navigate() {
-  eng::Director::instance().replaceScene(TransitionRoundFade::create(1.0f, Other_Games::createScene()));
+  ScreenChange::FadeTo(AppScreen::Other_Games);
 }
 
 void MainScreen_Bird::All_btn_off() {

@@ -1,10 +1,10 @@
 #include "MultiLanguage.h"
 
 #include "Globals.h"
-#include "engine/base/ref.h"
-#include "engine/platform/device.h"
-#include "engine/plist/plist.h"
-#include "engine/settings/settings.h"
+#include "base/ref.h"
+#include "platform/device.h"
+#include "plist/plist.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/actions/action.h"
-#include "engine/scene/node.h"
+#include "core/actions/action.h"
+#include "core/scene/node.h"
 
 // The shape of the app's zero-duration actions that give the node running
 // them one value when they start (TagChange, ZorderGlobal, ZorderLocal).

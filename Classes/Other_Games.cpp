@@ -1,29 +1,27 @@
 #include "Other_Games.h"
 
-#include <climits>
-#include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "AndroidJNI.h"
 #include "DesignScale.h"
 #include "Globals.h"
 #include "GoogleAnalytics.h"
 #include "LanguageSelection.h"
-#include "MainScreen_Bird.h"
+#include "ScreenChange.h"
 #include "MultiLanguage.h"
-#include "PlayArea_Video.h"
 #include "ScreenControls.h"
 #include "demoClass.h"
-#include "engine/actions/action.h"
-#include "engine/audio/audio.h"
-#include "engine/base/log.h"
-#include "engine/director/director.h"
-#include "engine/platform/device.h"
-#include "engine/render/texture.h"
-#include "engine/scene/menu.h"
-#include "engine/scene/sprite.h"
-#include "engine/settings/settings.h"
-#include "engine/text/label.h"
-#include "transition/TransitionRoundFade.h"
+#include "core/actions/action.h"
+#include "audio/audio.h"
+#include "base/log.h"
+#include "core/director/director.h"
+#include "platform/device.h"
+#include "render/texture.h"
+#include "core/scene/menu.h"
+#include "core/scene/sprite.h"
+#include "settings/settings.h"
+#include "text/label.h"
 
 namespace {
 
@@ -42,26 +40,6 @@ const eng::Color4B kCaptionGreen{37, 99, 0, 255};
 const eng::Color4B kWhite{255, 255, 255, 255};
 
 std::string linkResultKey(int row) { return "Link_Result_" + std::to_string(row); }
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-// The field's leading integer: optional blanks, an optional sign, digits.
-// 0 without digits; saturates at the int range.
-int leadingInt(const char* p, const char* end) {
-  while (p < end && isSpace(*p)) ++p;
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  int64_t value = 0;
-  const int64_t limit = negative ? -static_cast<int64_t>(INT_MIN) : INT_MAX;
-  for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value >= limit) {
-      value = limit;
-      break;
-    }
-  }
-  return static_cast<int>(negative ? -value : value);
-}
 
 // A picture at the middle of the design, at the design scale; nullptr when it
 // cannot be loaded.
@@ -157,7 +135,7 @@ std::vector<int> Other_Games::Parse_Live_Answer(const std::string& answer, size_
   while (results.size() < queried) {
     const char* fieldEnd = p;
     while (fieldEnd < end && *fieldEnd != ':') ++fieldEnd;
-    results.push_back(leadingInt(p, fieldEnd));
+    results.push_back(LeadingInt(std::string_view(p, static_cast<size_t>(fieldEnd - p))));
     if (fieldEnd == end) break;
     p = fieldEnd + 1;
   }
@@ -354,12 +332,12 @@ void Other_Games::Action_Multi() {
 void Other_Games::Multi_Open() { LanguageSelection::OpenOver(this); }
 
 void Other_Games::NavigateToHome(float) {
-  eng::Director::instance().replaceScene(TransitionRoundFade::create(1.0f, MainScreen_Bird::createScene()));
+  ScreenChange::FadeTo(AppScreen::MainScreen_Bird);
 }
 
 void Other_Games::NavigateToPlayArea(float) {
   demoClass::ZELPromotion_HideMoreButton();
-  eng::Director::instance().replaceScene(TransitionRoundFade::create(1.0f, PlayArea_Video::createScene()));
+  ScreenChange::FadeTo(AppScreen::PlayArea_Video);
 }
 
 // ---- touches and keys ----------------------------------------------------------------
@@ -396,6 +374,6 @@ void Other_Games::onKeyReleased(eng::KeyCode, eng::Event*) {
   All_btn_off();
   TouchOff();
   eng::Audio::instance().stopAllEffects();
-  eng::Director::instance().replaceScene(TransitionRoundFade::create(1.0f, MainScreen_Bird::createScene()));
+  ScreenChange::FadeTo(AppScreen::MainScreen_Bird);
   eng::logLine("keyback : back to the main screen");
 }

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ScreenLayer.h"
-#include "engine/base/geometry.h"
-#include "engine/base/ref.h"
+#include "base/geometry.h"
+#include "base/ref.h"
 
 namespace eng {
 class Label;
@@ -22,7 +22,9 @@ class Sprite;
 // popup and sharing of the board as a picture.
 //
 // Nodes are owned by the scene graph; the pointers below are non-owning and
-// set once while the screen is built. A skeleton whose files cannot be loaded
+// set once while the screen is built. The implementation is split by concern
+// across PlayArea_Video*.cpp (the name, paging, the video modes, the
+// settings panel, the hint and sharing, touches). A skeleton whose files cannot be loaded
 // stays null; a picture that cannot be loaded gives an empty node.
 class PlayArea_Video : public ScreenLayer {
  public:
@@ -35,7 +37,6 @@ class PlayArea_Video : public ScreenLayer {
   bool init() override;
   const char* kind() const override { return "PlayArea_Video"; }
 
-  float Saved_ScaleY = 1.0f;
   int Animal_Count = 0;
   bool Name_Tap_Ready = true;
   eng::Sprite* Bg_Sprite = nullptr;
@@ -74,18 +75,9 @@ class PlayArea_Video : public ScreenLayer {
   eng::Sprite* Setting_Share = nullptr;
   bool Hint_Open = false;
   eng::Layer* Hint_Layer = nullptr;
-  eng::Sprite* Hint_Bg = nullptr;
-  eng::Sprite* Hint_Panel = nullptr;
   eng::Sprite* Hint_Close = nullptr;
-  eng::Sprite* Hint_Cartoon_Icon = nullptr;
-  eng::Sprite* Hint_Video_Icon = nullptr;
-  eng::Sprite* Hint_Sound_Icon = nullptr;
   eng::Label* Hint_Cartoon_Text = nullptr;
   eng::Label* Hint_Video_Text = nullptr;
-  eng::Label* Hint_Sound_Text = nullptr;
-  // Every node whose actions a share paused (the buttons lie inside their
-  // menus, not on the layer), resumed when the host reports the share done.
-  std::vector<eng::RefPtr<eng::Node>> Share_Paused;
 
   // The catalogue, the animals and the companions.
   void Set_Animation_Name();
@@ -142,6 +134,18 @@ class PlayArea_Video : public ScreenLayer {
   void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
 
  private:
+  // The hint popup's parts that only the screen itself touches.
+  eng::Sprite* Hint_Bg = nullptr;
+  eng::Sprite* Hint_Panel = nullptr;
+  eng::Sprite* Hint_Cartoon_Icon = nullptr;
+  eng::Sprite* Hint_Video_Icon = nullptr;
+  eng::Sprite* Hint_Sound_Icon = nullptr;
+  eng::Label* Hint_Sound_Text = nullptr;
+  float Saved_ScaleY = 1.0f;
+  // Every node whose actions a share paused (the buttons lie inside their
+  // menus, not on the layer), resumed when the host reports the share done.
+  std::vector<eng::RefPtr<eng::Node>> Share_Paused;
+
   eng::SkeletonNode* CurrentAnimal() const;
   eng::SkeletonNode* CurrentShadow() const;
   // The current animal's name labels: one per letter in English, else one.

@@ -2,7 +2,7 @@
 
 #include "ScreenLayer.h"
 #include "demoClass.h"
-#include "engine/base/random.h"
+#include "base/random.h"
 
 eng::MenuItemImage* ScreenControls::AddButton(eng::Node* parent, const std::string& picture,
                                               std::function<void()> onPress, eng::Menu*& menu) {

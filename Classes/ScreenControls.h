@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/action.h"
-#include "engine/scene/menu.h"
+#include "core/actions/action.h"
+#include "core/scene/menu.h"
 
 class ScreenLayer;
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "Globals.h"
-#include "engine/actions/action.h"
-#include "engine/audio/audio.h"
-#include "engine/base/log.h"
-#include "engine/director/director.h"
+#include "core/actions/action.h"
+#include "audio/audio.h"
+#include "base/log.h"
+#include "core/director/director.h"
 
 void ScreenLayer::TouchOn(float) { Touch_Enabled = true; }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/base/geometry.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/scene/scene.h"
+#include "base/geometry.h"
+#include "core/input/event_dispatcher.h"
+#include "core/scene/scene.h"
 
 // The common shape of the app's screens: the touch switch and the latest
 // touch point, the tap sound, the host-driven vertical squeeze and the back
@@ -42,8 +42,8 @@ class ScreenLayer : public eng::Layer {
   virtual void onKeyReleased(eng::KeyCode key, eng::Event* event) = 0;
 };
 
-// The usual create() and createScene() of a screen class T: construct, run
-// T::init(), autorelease; nullptr when init fails.
+// The usual create() and createScene() of a screen, popup or layer class T:
+// construct, run T::init(), autorelease; nullptr when init fails.
 template <class T>
 T* CreateScreen() {
   T* screen = new T();

@@ -1,6 +1,6 @@
 #include "SetAnimation.h"
 
-#include "engine/skeleton/skeleton_node.h"
+#include "skeleton/skeleton_node.h"
 
 SetAnimation::~SetAnimation() = default;
 

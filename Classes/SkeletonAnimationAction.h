@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/actions/action.h"
+#include "core/actions/action.h"
 
 namespace eng {
 class SkeletonNode;

@@ -1,6 +1,6 @@
 #include "SoundAction.h"
 
-#include "engine/audio/audio.h"
+#include "audio/audio.h"
 
 SoundAction* SoundAction::create(const std::string& file, float duration, int loop) {
   auto* action = new SoundAction();

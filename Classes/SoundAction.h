@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/actions/action.h"
+#include "core/actions/action.h"
 
 // Plays a sound effect for the action's duration: started with the action,
 // stopped when the action stops (an early removal lets it play on).

@@ -1,25 +1,14 @@
 #include "SplashScreen.h"
 
 #include "DesignScale.h"
-#include "MainScreen_Bird.h"
+#include "ScreenChange.h"
+#include "ScreenLayer.h"
 #include "demoClass.h"
-#include "engine/director/director.h"
+#include "core/director/director.h"
 
-eng::Scene* SplashScreen::createScene() {
-  eng::Scene* scene = eng::Scene::create();
-  if (SplashScreen* layer = create()) scene->addChild(layer);
-  return scene;
-}
+eng::Scene* SplashScreen::createScene() { return CreateScreenScene<SplashScreen>(); }
 
-SplashScreen* SplashScreen::create() {
-  auto* layer = new SplashScreen();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
-}
+SplashScreen* SplashScreen::create() { return CreateScreen<SplashScreen>(); }
 
 bool SplashScreen::init() {
   if (!Layer::init()) return false;
@@ -38,5 +27,5 @@ bool SplashScreen::init() {
 
 void SplashScreen::RunMyScene(float) {
   demoClass::ZELPromotion_HideMoreButton();
-  eng::Director::instance().replaceScene(MainScreen_Bird::createScene());
+  ScreenChange::CutTo(AppScreen::MainScreen_Bird);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/scene.h"
-#include "engine/scene/sprite.h"
+#include "core/scene/scene.h"
+#include "core/scene/sprite.h"
 
 // The first scene: one full-window picture for 1.5 s, then the main screen.
 class SplashScreen : public eng::Layer {

@@ -1,7 +1,7 @@
 #include "demoClass.h"
 
 #include "GameApp.h"
-#include "engine/host/host_bridge.h"
+#include "host/host_bridge.h"
 
 namespace {
 
@@ -60,4 +60,18 @@ eng::HostClassTable demoClass::hostClassTable() {
         {"RedirectToStore", kStringToVoid}}},
       {kEngineActivity, {{"showInterstitialAd", "()V"}}},
   };
+}
+
+eng::HostAppProfile demoClass::hostProfile() {
+  eng::HostAppProfile profile;
+  profile.classes = hostClassTable();
+  profile.callbackClass = kAndroidJNI;
+  profile.liveCheckMethod = "availableOnGooglePlay";
+  profile.liveFileName = "desktop_host.json";
+  profile.shareMethod = "SaveImageAndroidJNI";
+  profile.shareDoneCallback = "saveShareCallback";
+  profile.storeMethod = "RedirectToStore";
+  profile.storePage = "https://play.google.com/store/apps/details?id=%s";
+  profile.keys = {{"F5", "ScaleMyView", {"89", "99"}}, {"F6", "isAdColonyAdAvailable", {}}, {"F7", "AdColonyVideoShown", {}}};
+  return profile;
 }

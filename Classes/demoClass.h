@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/host/scripted_host_bridge.h"
+#include "host/host_backends.h"
 
 // The app's calls into the host application. Each looks its host method up
 // and does nothing (returning "") when the host lacks it.
@@ -32,4 +32,8 @@ class demoClass {
 
   // The host classes and methods the app calls, for a scripted host.
   static eng::HostClassTable hostClassTable();
+  // What the host backends stand in for: the classes above, the callbacks'
+  // class, the host services by method name, and a window run's keys for the
+  // host's callbacks (F5 squeezes the screen to 90 % and back).
+  static eng::HostAppProfile hostProfile();
 };

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/geometry.h"
+#include "base/geometry.h"
 #include "tests/support/test_support.h"
 
 class GameApp;

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "bench/bench_app.h"
-#include "engine/actions/action.h"
-#include "engine/base/files.h"
-#include "engine/base/log.h"
-#include "engine/director/director.h"
-#include "engine/render/texture.h"
-#include "engine/scene/scene.h"
-#include "engine/skeleton/skeleton_node.h"
+#include "core/actions/action.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "core/director/director.h"
+#include "render/texture.h"
+#include "core/scene/scene.h"
+#include "skeleton/skeleton_node.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "GoogleAnalytics.h"
 #include "bench/bench_app.h"
-#include "engine/director/director.h"
-#include "engine/http/http_client.h"
-#include "engine/render/render_device.h"
-#include "engine/render/texture.h"
-#include "engine/scene/scene.h"
+#include "core/director/director.h"
+#include "http/http_client.h"
+#include "render/render_device.h"
+#include "render/texture.h"
+#include "core/scene/scene.h"
 #include "tests/support/loopback_http_server.h"
 
 namespace {

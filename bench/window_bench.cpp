@@ -10,9 +10,9 @@
 #include <string>
 
 #include "bench/bench_app.h"
-#include "engine/desktop/desktop_window.h"
-#include "engine/director/director.h"
-#include "engine/render/render_device.h"
+#include "desktop/desktop_window.h"
+#include "core/director/director.h"
+#include "render/render_device.h"
 
 namespace {
 

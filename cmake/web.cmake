@@ -18,9 +18,9 @@ set(_deps "${MIRABELT_WEB_DEPS_PREFIX}")
 # ones (the web/ folders) in their place.
 file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
-  "/engine/(base/workers|http/http_client|video/(ffmpeg_[a-z_]+|threaded_video_device|video_sound_output)|host/jvm_host_bridge|desktop/desktop_message_boxes|text/fontconfig/[a-z_]+)\\.cpp$")
+  "/engine/(launch/.*|base/workers|http/http_client|video/(ffmpeg|threaded)/.*|host/jvm/.*|desktop/desktop_message_boxes|text/fontconfig/.*)\\.cpp$")
 add_library(engine STATIC ${WEB_ENGINE_SOURCES})
-target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR}/engine)
 target_include_directories(engine SYSTEM PUBLIC "${_deps}/include" "${_deps}/include/SDL2" "${_deps}/include/harfbuzz"
   "${_deps}/include/fribidi")
 # That libc++ has no floating-point from_chars/to_chars: a fallback, seen by

@@ -3,16 +3,16 @@
 // fixture skeleton, posed.
 #include <vector>
 
-#include "engine/skeleton/atlas.h"
-#include "engine/skeleton/skeleton.h"
-#include "engine/skeleton/skeleton_data.h"
+#include "skeleton/atlas.h"
+#include "skeleton/skeleton.h"
+#include "skeleton/skeleton_data.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::scratch();
   static const std::string skeletonJson = fuzzing::sourceFile("tests/fixtures/skeleton/tiny.json");
   std::string error;
-  std::shared_ptr<eng::Atlas> atlas = eng::Atlas::parse(fuzzing::text(data, size), &error);
+  std::shared_ptr<eng::Atlas> atlas = eng::Atlas::parse(fuzzing::text(data, size), error);
   if (!atlas) {
     FUZZ_CHECK(!error.empty());
     return 0;
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(region.page >= 0 && static_cast<size_t>(region.page) < atlas->pages().size());
     FUZZ_CHECK(atlas->findRegion(region.name) != nullptr);
   }
-  std::shared_ptr<eng::SkeletonData> skeletonData = eng::SkeletonData::parse(skeletonJson, atlas, 1, &error);
+  std::shared_ptr<eng::SkeletonData> skeletonData = eng::SkeletonData::parse(skeletonJson, atlas, 1, error);
   if (!skeletonData) return 0;
   eng::Skeleton skeleton(skeletonData);
   skeleton.updateWorldTransform();

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
+#include "base/files.h"
+#include "base/log.h"
 
 namespace fuzzing {
 

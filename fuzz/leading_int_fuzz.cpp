@@ -7,9 +7,9 @@
 #include "AndroidJNI.h"
 #include "Globals.h"
 #include "demoClass.h"
-#include "engine/base/main_queue.h"
-#include "engine/host/host_callbacks.h"
-#include "engine/host/scripted_host_bridge.h"
+#include "base/main_queue.h"
+#include "host/host_callbacks.h"
+#include "host/scripted/scripted_host_bridge.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The check for sound files cut short, on any bytes: it reads only what it
 // is given and answers one of its two answers.
-#include "engine/audio/mp3_check.h"
+#include "audio/mixer/mp3_check.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

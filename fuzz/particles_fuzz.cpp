@@ -2,9 +2,9 @@
 // system that loads is then run for a few seconds of its clock.
 #include <string>
 
-#include "engine/base/ref.h"
-#include "engine/particles/particle_system.h"
-#include "engine/render/texture.h"
+#include "base/ref.h"
+#include "particles/particle_system.h"
+#include "render/texture.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/runner/script.h"
+#include "script/script.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

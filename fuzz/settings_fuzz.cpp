@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "engine/settings/settings.h"
+#include "settings/settings.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

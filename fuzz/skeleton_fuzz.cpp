@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/skeleton/animation_state.h"
-#include "engine/skeleton/atlas.h"
-#include "engine/skeleton/skeleton.h"
-#include "engine/skeleton/skeleton_data.h"
+#include "skeleton/animation_state.h"
+#include "skeleton/atlas.h"
+#include "skeleton/skeleton.h"
+#include "skeleton/skeleton_data.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -18,7 +18,7 @@ std::shared_ptr<eng::Atlas> seedAtlas() {
     text += "\n" + fuzzing::sourceFile(file) + "\n";
   }
   std::string error;
-  std::shared_ptr<eng::Atlas> atlas = eng::Atlas::parse(text, &error);
+  std::shared_ptr<eng::Atlas> atlas = eng::Atlas::parse(text, error);
   if (!atlas) fuzzing::fail("the seed atlases do not read", __FILE__, __LINE__);
   return atlas;
 }
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::scratch();
   static const std::shared_ptr<eng::Atlas> atlas = seedAtlas();
   std::string error;
-  std::shared_ptr<eng::SkeletonData> skeletonData = eng::SkeletonData::parse(fuzzing::text(data, size), atlas, 0.5f, &error);
+  std::shared_ptr<eng::SkeletonData> skeletonData = eng::SkeletonData::parse(fuzzing::text(data, size), atlas, 0.5f, error);
   if (!skeletonData) {
     FUZZ_CHECK(!error.empty());
     return 0;

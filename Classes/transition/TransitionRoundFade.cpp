@@ -1,8 +1,8 @@
 #include "transition/TransitionRoundFade.h"
 
-#include "engine/actions/action.h"
-#include "engine/director/director.h"
-#include "engine/scene/sprite.h"
+#include "core/actions/action.h"
+#include "core/director/director.h"
+#include "core/scene/sprite.h"
 
 TransitionRoundFade* TransitionRoundFade::create(float duration, eng::Scene* scene) {
   auto* t = new TransitionRoundFade();

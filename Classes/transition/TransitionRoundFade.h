@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/scene.h"
+#include "core/scene/scene.h"
 
 // The app's scene change: a picture with a transparent round centre closes in
 // on the outgoing scene, the scenes swap while it is smallest, and it opens

@@ -1,11 +1,11 @@
-#include "engine/audio/audio.h"
+#include "audio/audio.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/recording_audio_device.h"
-#include "engine/base/files.h"
-#include "engine/base/trace.h"
+#include "audio/recording/recording_audio_device.h"
+#include "base/files.h"
+#include "base/trace.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/audio_device.h"
+#include "audio/audio_device.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/base/base64.h"
+#include "base/base64.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/base/files.h"
+#include "base/files.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "engine/base/geometry.h"
+#include "base/geometry.h"
 
 #include <algorithm>
 

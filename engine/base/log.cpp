@@ -1,4 +1,4 @@
-#include "engine/base/log.h"
+#include "base/log.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/trace.h"
+#include "base/trace.h"
 
 namespace eng {
 

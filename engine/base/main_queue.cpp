@@ -1,4 +1,4 @@
-#include "engine/base/main_queue.h"
+#include "base/main_queue.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/base/ref.h"
+#include "base/ref.h"
 
 #include <cassert>
 

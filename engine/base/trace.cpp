@@ -1,4 +1,4 @@
-#include "engine/base/trace.h"
+#include "base/trace.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/base/workers.h"
+#include "base/workers.h"
 
 #include <algorithm>
 #include <thread>

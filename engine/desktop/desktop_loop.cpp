@@ -1,23 +1,20 @@
-#include "engine/desktop/desktop_loop.h"
+#include "desktop/desktop_loop.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
 
-#include "engine/base/log.h"
-#include "engine/desktop/desktop_window.h"
-#include "engine/director/director.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/platform/application.h"
-#include "engine/render/render_device.h"
+#include "base/log.h"
+#include "desktop/desktop_window.h"
+#include "core/director/director.h"
+#include "core/input/event_dispatcher.h"
+#include "platform/application.h"
+#include "render/render_device.h"
 
 namespace eng {
 
 namespace {
-
-// Script points are in the 1024 x 768 design, origin bottom left.
-constexpr float kScriptWidth = 1024, kScriptHeight = 768;
 
 enum Phase { kBegan, kMoved, kEnded };
 
@@ -191,19 +188,13 @@ int DesktopLoop::run(const std::vector<ScriptCommand>& script) {
   return 0;
 }
 
-Vec2 DesktopLoop::toScript(Vec2 view) const {
-  Size frame = Director::instance().getFrameSize();
-  float w = frame.width > 0 ? frame.width : 1, h = frame.height > 0 ? frame.height : 1;
-  return {view.x * kScriptWidth / w, kScriptHeight - view.y * kScriptHeight / h};
-}
-
 void DesktopLoop::touch(int phase, Vec2 view) {
   EventDispatcher& input = Director::instance().eventDispatcher();
   // Dispatched first: host answers it leads to go before it in the record.
   if (phase == kBegan) input.dispatchTouchBegan(view);
   if (phase == kMoved) input.dispatchTouchMoved(view);
   if (phase == kEnded) input.dispatchTouchEnded(view);
-  Vec2 p = toScript(view);
+  Vec2 p = viewToScript(view, Director::instance().getFrameSize());
   recorder_.touch(phase == kBegan ? "down" : phase == kMoved ? "move" : "up", p.x, p.y);
   lastTouch_ = view;
 }

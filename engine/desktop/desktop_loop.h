@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/geometry.h"
-#include "engine/desktop/session_recorder.h"
-#include "engine/desktop/stats_overlay.h"
-#include "engine/runner/runner.h"
-#include "engine/runner/script.h"
+#include "base/geometry.h"
+#include "desktop/session_recorder.h"
+#include "desktop/stats_overlay.h"
+#include "runner/runner.h"
+#include "script/script.h"
 
 namespace eng {
 
@@ -79,7 +79,6 @@ class DesktopLoop {
   void deliver(const HostDelivery& d);
   bool playScript();
   bool frame(bool show);
-  Vec2 toScript(Vec2 view) const;
   double interval() const;
 
   DesktopWindow& window_;

@@ -1,4 +1,4 @@
-#include "engine/desktop/desktop_message_boxes.h"
+#include "desktop/desktop_message_boxes.h"
 
 #include <SDL.h>
 #include <signal.h>
@@ -12,9 +12,9 @@
 #include <thread>
 #include <utility>
 
-#include "engine/base/log.h"
-#include "engine/base/main_queue.h"
-#include "engine/platform/device.h"
+#include "base/log.h"
+#include "base/main_queue.h"
+#include "platform/device.h"
 
 namespace eng {
 

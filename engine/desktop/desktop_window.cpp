@@ -1,10 +1,10 @@
-#include "engine/desktop/desktop_window.h"
+#include "desktop/desktop_window.h"
 
 #include <SDL.h>
 
 #include <cstring>
 
-#include "engine/render/render_device.h"
+#include "render/render_device.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/geometry.h"
+#include "base/geometry.h"
 
 struct SDL_Window;
 

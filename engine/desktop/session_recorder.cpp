@@ -1,10 +1,10 @@
-#include "engine/desktop/session_recorder.h"
+#include "desktop/session_recorder.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 
-#include "engine/base/log.h"
+#include "base/log.h"
 
 namespace eng {
 

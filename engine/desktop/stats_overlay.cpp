@@ -1,4 +1,4 @@
-#include "engine/desktop/stats_overlay.h"
+#include "desktop/stats_overlay.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/render/render_device.h"
+#include "render/render_device.h"
 
 namespace eng {
 

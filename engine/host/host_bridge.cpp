@@ -1,9 +1,9 @@
-#include "engine/host/host_bridge.h"
+#include "host/host_bridge.h"
 
 #include <atomic>
 
-#include "engine/base/log.h"
-#include "engine/host/no_host_bridge.h"
+#include "base/log.h"
+#include "host/none/no_host_bridge.h"
 
 namespace eng {
 

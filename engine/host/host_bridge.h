@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,15 @@ struct HostMethodInfo {
   HostRef classRef;
   std::uintptr_t methodHandle = 0;  // the backend's handle for the method
 };
+
+// A static method of a host class, as the app calls it.
+struct HostMethodEntry {
+  std::string method;
+  std::string signature;
+};
+// Host classes by class path, each with its static methods: what the app
+// calls, for the backends that stand in for the host.
+using HostClassTable = std::map<std::string, std::vector<HostMethodEntry>>;
 
 // The door into the host application: static methods of host classes, looked
 // up by class path, name and signature, called with string arguments. Shaped

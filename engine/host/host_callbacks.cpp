@@ -1,9 +1,9 @@
-#include "engine/host/host_callbacks.h"
+#include "host/host_callbacks.h"
 
 #include <system_error>
 #include <thread>
 
-#include "engine/base/log.h"
+#include "base/log.h"
 
 namespace eng {
 

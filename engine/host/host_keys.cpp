@@ -1,4 +1,4 @@
-#include "engine/host/host_keys.h"
+#include "host/host_keys.h"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/host/host_callbacks.h"
+#include "host/host_callbacks.h"
 
 namespace eng {
 

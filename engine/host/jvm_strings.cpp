@@ -1,8 +1,8 @@
-#include "engine/host/jvm_strings.h"
+#include "host/jvm_strings.h"
 
 #include <cstdint>
 
-#include "engine/base/utf8.h"
+#include "base/utf8.h"
 
 namespace eng {
 

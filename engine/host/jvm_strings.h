@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/host/jni_types.h"
+#include "host/jni_types.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
-#include "engine/host/native_call.h"
+#include "host/native_call.h"
 
 #include <cstdint>
 
-#include "engine/host/jvm_strings.h"
+#include "host/jvm_strings.h"
 
 namespace eng {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/host/host_bridge.h"
-#include "engine/host/jni_types.h"
+#include "host/host_bridge.h"
+#include "host/jni_types.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/http/http_client.h"
+#include "http/http_client.h"
 
 #include <curl/curl.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/base/log.h"
-#include "engine/base/main_queue.h"
+#include "base/log.h"
+#include "base/main_queue.h"
 
 namespace eng {
 

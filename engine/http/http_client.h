@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/base/ref.h"
+#include "base/ref.h"
 
 namespace eng {
 

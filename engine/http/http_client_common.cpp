@@ -1,5 +1,5 @@
-#include "engine/base/trace.h"
-#include "engine/http/http_client.h"
+#include "base/trace.h"
+#include "http/http_client.h"
 
 namespace eng {
 

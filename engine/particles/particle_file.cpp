@@ -1,10 +1,10 @@
-#include "engine/particles/particle_file.h"
+#include "particles/particle_file.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include <pugixml.hpp>
+#include "plist/plist.h"
 
 namespace eng {
 
@@ -26,36 +26,26 @@ bool readNumber(std::string_view s, double* out) {
 
 }  // namespace
 
-std::optional<ParticleFile> ParticleFile::parse(std::string_view xml, std::string* error) {
+std::optional<ParticleFile> ParticleFile::parse(std::string_view xml, std::string& error) {
   auto fail = [&](const std::string& why) -> std::optional<ParticleFile> {
-    if (error) *error = why;
+    error = why;
     return std::nullopt;
   };
-  pugi::xml_document doc;
-  pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
-  if (!result) return fail(std::string("not XML: ") + result.description());
-  pugi::xml_node dict = doc.child("plist").child("dict");
-  if (!dict) dict = doc.child("dict");
-  if (!dict) return fail("no dictionary");
+  std::string why;
+  std::optional<Value> root = parsePlistQuietly(xml, why);
+  if (!root) return fail(why);
+  if (!root->isDict()) return fail("no dictionary");
 
   ParticleFile file;
-  for (pugi::xml_node n = dict.first_child(); n; n = n.next_sibling()) {
-    if (n.type() != pugi::node_element) continue;
-    if (std::strcmp(n.name(), "key") != 0) return fail(std::string("a <") + n.name() + "> where a key should be");
-    std::string key = n.child_value();
-    pugi::xml_node v = n.next_sibling();
-    while (v && v.type() != pugi::node_element) v = v.next_sibling();
-    if (!v || std::strcmp(v.name(), "key") == 0) return fail("key '" + key + "' has no value");
-    n = v;
-    const std::string_view kind = v.name();
-    if (kind == "real" || kind == "integer") {
-      double d = 0;
-      if (!readNumber(v.child_value(), &d)) return fail("key '" + key + "': '" + v.child_value() + "' is not a number");
+  for (const auto& [key, v] : root->asDict()) {
+    if (v.isNumber()) {
+      const double d = v.asDouble();
+      if (!std::isfinite(d)) return fail("key '" + key + "' is not a finite number");
       file.numbers_[key] = d;
-    } else if (kind == "true" || kind == "false") {
-      file.numbers_[key] = kind == "true" ? 1 : 0;
-    } else if (kind == "string") {
-      file.texts_[key] = v.child_value();
+    } else if (v.isBool()) {
+      file.numbers_[key] = v.asBool() ? 1 : 0;
+    } else if (v.isString()) {
+      file.texts_[key] = v.asString();
     }
   }
   return file;

@@ -12,9 +12,9 @@ namespace eng {
 // (nested dictionaries, arrays, data, dates) are skipped.
 class ParticleFile {
  public:
-  // nullopt and a reason in *error when the text is not a property list
-  // holding a dictionary, a key has no value or a number does not read.
-  static std::optional<ParticleFile> parse(std::string_view xml, std::string* error);
+  // nullopt and a reason in error when the text is not a property list
+  // (plist/plist.h reads it) holding a dictionary, or a number is not finite.
+  static std::optional<ParticleFile> parse(std::string_view xml, std::string& error);
 
   bool has(const std::string& key) const { return numbers_.count(key) || texts_.count(key); }
   // A number, or a text that reads as one; `fallback` otherwise.

@@ -1,4 +1,4 @@
-#include "engine/particles/particle_system.h"
+#include "particles/particle_system.h"
 
 #include <SDL.h>
 #include <zlib.h>
@@ -6,13 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/base64.h"
-#include "engine/base/files.h"
-#include "engine/base/log.h"
-#include "engine/base/random.h"
-#include "engine/particles/particle_file.h"
-#include "engine/render/image_decoder.h"
-#include "engine/render/texture.h"
+#include <nlohmann/json.hpp>
+
+#include "base/base64.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/random.h"
+#include "particles/particle_file.h"
+#include "render/image_decoder.h"
+#include "render/texture.h"
 
 namespace eng {
 
@@ -79,7 +81,7 @@ Texture* decodeEmbedded(const std::string& base64, const std::string& name, std:
   std::vector<unsigned char> bytes = std::move(*decoded);
   if (!inflateIfPacked(bytes, why)) return nullptr;
   std::string reason;
-  SDL_Surface* surface = decodeImage(bytes.data(), bytes.size(), &reason);
+  SDL_Surface* surface = decodeImage(bytes.data(), bytes.size(), reason);
   if (!surface) {
     *why = "the embedded picture cannot be decoded (" + reason + ")";
     return nullptr;
@@ -189,7 +191,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
   auto text = Files::instance().readAssetText(plistFile);
   if (!text) {
     why = "cannot be read";
-  } else if (auto file = ParticleFile::parse(*text, &why)) {
+  } else if (auto file = ParticleFile::parse(*text, why)) {
     if (readConfig(*file, &config, &why)) texture = loadTexture(*file, plistFile, config.textureFileName, &why);
   }
   if (!texture) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/ref.h"
-#include "engine/render/render_context.h"
-#include "engine/scene/node.h"
+#include "base/ref.h"
+#include "render/render_context.h"
+#include "core/scene/node.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/application.h"
+#include "platform/application.h"
 
 namespace eng {
 

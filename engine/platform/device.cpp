@@ -1,9 +1,9 @@
-#include "engine/platform/device.h"
+#include "platform/device.h"
 
 #include <cctype>
 
-#include "engine/base/log.h"
-#include "engine/base/trace.h"
+#include "base/log.h"
+#include "base/trace.h"
 
 namespace eng {
 

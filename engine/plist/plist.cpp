@@ -1,6 +1,6 @@
-#include "engine/plist/plist.h"
+#include "plist/plist.h"
 
-#include "engine/base/base64.h"
+#include "base/base64.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,8 +10,8 @@
 
 #include <pugixml.hpp>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
+#include "base/files.h"
+#include "base/log.h"
 
 namespace eng {
 
@@ -332,47 +332,58 @@ void write(std::string& out, const Value& v, int indent) {
 
 }  // namespace
 
-namespace {
-
-std::optional<Value> parseQuietly(std::string_view xml, std::string* error) {
+std::optional<Value> parsePlistQuietly(std::string_view xml, std::string& error) {
   try {
-    return Reader(xml).document(error);
+    return Reader(xml).document(&error);
   } catch (const std::exception& e) {  // allocation failures inside the XML reader
-    if (error) *error = std::string("cannot read: ") + e.what();
+    error = std::string("cannot read: ") + e.what();
     return std::nullopt;
   }
 }
 
-}  // namespace
+std::optional<Value> parsePlist(std::string_view xml) {
+  std::string error;
+  return parsePlist(xml, error);
+}
 
-std::optional<Value> parsePlist(std::string_view xml, std::string* error) {
+std::optional<Value> parsePlist(std::string_view xml, std::string& error) {
   std::string reason;
-  std::optional<Value> v = parseQuietly(xml, &reason);
+  std::optional<Value> v = parsePlistQuietly(xml, reason);
   if (!v) {
     logf("plist: %s", reason.c_str());
-    if (error) *error = reason;
+    error = reason;
   }
   return v;
 }
 
-std::optional<Value> loadPlistFile(const std::string& path, std::string* error) {
+std::optional<Value> loadPlistFile(const std::string& path) {
+  std::string error;
+  return loadPlistFile(path, error);
+}
+
+std::optional<Value> loadPlistFile(const std::string& path, std::string& error) {
   auto bytes = readFileBytes(path);
   std::string reason;
   std::optional<Value> v;
   if (!bytes) {
     reason = "cannot open the file";
   } else {
-    v = parseQuietly(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &reason);
+    v = parsePlistQuietly(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), reason);
   }
   if (!v) {
     logf("plist: %s: %s", path.c_str(), reason.c_str());
-    if (error) *error = reason;
+    error = reason;
   }
   return v;
 }
 
-std::optional<Value> loadPlistAsset(const std::string& name, std::string* error) {
+std::optional<Value> loadPlistAsset(const std::string& name, std::string& error) {
   return loadPlistFile(Files::instance().assetPath(name), error);
+}
+
+std::optional<Value> loadPlistAsset(const std::string& name) {
+  std::string error;
+  return loadPlistAsset(name, error);
 }
 
 std::string writePlist(const Value& value) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/plist/value.h"
+#include "plist/value.h"
 
 namespace eng {
 
@@ -15,15 +15,21 @@ namespace eng {
 constexpr int kMaxPlistDepth = 256;
 
 // The value of the document, or nullopt, one log line and a reason (with
-// the line) in *error for anything malformed: bad XML, unknown elements, a
+// the line) in error for anything malformed: bad XML, unknown elements, a
 // key without a value, bad base64, integers out of range, too deep a
 // nesting. Never throws.
-std::optional<Value> parsePlist(std::string_view xml, std::string* error = nullptr);
+std::optional<Value> parsePlist(std::string_view xml, std::string& error);
+std::optional<Value> parsePlist(std::string_view xml);
+// As parsePlist without the log line, for readers that name the file and
+// the reason in a line of their own.
+std::optional<Value> parsePlistQuietly(std::string_view xml, std::string& error);
 
 // As parsePlist, from a file; the one log line of a failure names the file.
-std::optional<Value> loadPlistFile(const std::string& path, std::string* error = nullptr);
+std::optional<Value> loadPlistFile(const std::string& path, std::string& error);
+std::optional<Value> loadPlistFile(const std::string& path);
 // A file from the app's assets (eng::Files).
-std::optional<Value> loadPlistAsset(const std::string& name, std::string* error = nullptr);
+std::optional<Value> loadPlistAsset(const std::string& name, std::string& error);
+std::optional<Value> loadPlistAsset(const std::string& name);
 
 // The value as a plist document that parsePlist reads back equal. A property
 // list has no null: null elements and entries are left out.

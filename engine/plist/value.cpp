@@ -1,4 +1,4 @@
-#include "engine/plist/value.h"
+#include "plist/value.h"
 
 #include <cmath>
 #include <limits>

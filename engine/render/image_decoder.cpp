@@ -1,4 +1,4 @@
-#include "engine/render/image_decoder.h"
+#include "render/image_decoder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/base/files.h"
+#include "base/files.h"
 
 namespace eng {
 
@@ -37,9 +37,9 @@ std::string checkPngChunks(const unsigned char* data, std::size_t size) {
 
 }  // namespace
 
-SDL_Surface* decodeImage(const unsigned char* data, std::size_t size, std::string* why) {
+SDL_Surface* decodeImage(const unsigned char* data, std::size_t size, std::string& why) {
   auto fail = [&](std::string reason) -> SDL_Surface* {
-    if (why) *why = std::move(reason);
+    why = std::move(reason);
     return nullptr;
   };
   if (!data || size == 0) return fail("no bytes");
@@ -58,10 +58,10 @@ SDL_Surface* decodeImage(const unsigned char* data, std::size_t size, std::strin
   return surface;
 }
 
-SDL_Surface* decodeImageFile(const std::string& path, std::string* why) {
+SDL_Surface* decodeImageFile(const std::string& path, std::string& why) {
   const auto bytes = readFileBytes(path);
   if (!bytes) {
-    if (why) *why = "cannot be read";
+    why = "cannot be read";
     return nullptr;
   }
   return decodeImage(bytes->data(), bytes->size(), why);

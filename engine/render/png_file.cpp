@@ -1,4 +1,4 @@
-#include "engine/render/png_file.h"
+#include "render/png_file.h"
 
 #include <SDL.h>
 #include <zlib.h>

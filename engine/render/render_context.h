@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/geometry.h"
+#include "base/geometry.h"
 
 namespace eng {
 

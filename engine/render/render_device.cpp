@@ -1,4 +1,4 @@
-#include "engine/render/render_device.h"
+#include "render/render_device.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 
 #include <SDL.h>
 
-#include "engine/base/log.h"
-#include "engine/render/render_context.h"
-#include "engine/render/texture.h"
+#include "base/log.h"
+#include "render/render_context.h"
+#include "render/texture.h"
 
 namespace eng {
 

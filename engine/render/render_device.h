@@ -3,7 +3,7 @@
 #include <memory>
 #include <unordered_set>
 
-#include "engine/base/geometry.h"
+#include "base/geometry.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -1,14 +1,14 @@
-#include "engine/render/texture.h"
+#include "render/texture.h"
 
 #include <SDL.h>
 
 #include <cstring>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
-#include "engine/base/trace.h"
-#include "engine/render/image_decoder.h"
-#include "engine/render/render_device.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/trace.h"
+#include "render/image_decoder.h"
+#include "render/render_device.h"
 
 namespace eng {
 
@@ -104,7 +104,7 @@ Texture* TextureCache::load(const std::string& name) {
   if (Texture* hit = find(name)) return hit;
   if (name.empty()) return nullptr;
   std::string why;
-  SDL_Surface* surface = decodeImageFile(Files::instance().assetPath(name), &why);
+  SDL_Surface* surface = decodeImageFile(Files::instance().assetPath(name), why);
   return adopt(name, surface, why);
 }
 

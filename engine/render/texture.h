@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/base/ref.h"
+#include "base/ref.h"
 
 struct SDL_Surface;
 struct SDL_Texture;

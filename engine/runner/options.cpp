@@ -1,4 +1,4 @@
-#include "engine/runner/options.h"
+#include "runner/options.h"
 
 #include <charconv>
 #include <cstdio>

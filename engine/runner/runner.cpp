@@ -1,4 +1,4 @@
-#include "engine/runner/runner.h"
+#include "runner/runner.h"
 
 #include <fstream>
 #include <iostream>
@@ -6,30 +6,18 @@
 #include <random>
 #include <sstream>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
-#include "engine/base/random.h"
-#include "engine/base/trace.h"
-#include "engine/desktop/desktop_loop.h"
-#include "engine/desktop/desktop_message_boxes.h"
-#include "engine/desktop/desktop_window.h"
-#include "engine/director/director.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/platform/application.h"
-#include "engine/platform/device.h"
-#include "engine/scene/scene.h"
-#include "engine/settings/settings.h"
-#include "engine/video/threaded_video_device.h"
-#include "engine/video/video_player.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/random.h"
+#include "base/trace.h"
+#include "core/director/director.h"
+#include "core/input/event_dispatcher.h"
+#include "platform/application.h"
+#include "platform/device.h"
+#include "core/scene/scene.h"
+#include "settings/settings.h"
 
 namespace eng {
-
-namespace {
-
-// Script points are in the 1024 x 768 design of the app's screens.
-constexpr float kScriptWidth = 1024, kScriptHeight = 768;
-
-}  // namespace
 
 Runner::Runner(RunnerOptions options, RunnerHostHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {}
 
@@ -60,10 +48,8 @@ bool Runner::prepare(std::string& error) {
   return true;
 }
 
-Runner::ViewPoint Runner::toView(float x, float y) const {
-  float vx = x * static_cast<float>(options_.viewWidth) / kScriptWidth;
-  float vy = static_cast<float>(options_.viewHeight) - y * static_cast<float>(options_.viewHeight) / kScriptHeight;
-  return {vx, vy};
+Vec2 Runner::toView(float x, float y) const {
+  return scriptToView({x, y}, {static_cast<float>(options_.viewWidth), static_cast<float>(options_.viewHeight)});
 }
 
 bool Runner::launch(Application& app, const std::vector<ScriptCommand>& commands, size_t& played) {
@@ -106,18 +92,18 @@ bool Runner::play(Application& app, const ScriptCommand& c) {
       d.runFor(c.seconds);
       return true;
     case Kind::Tap: {
-      ViewPoint p = toView(c.x, c.y);
-      input.dispatchTouchBegan({p.x, p.y});
-      input.dispatchTouchEnded({p.x, p.y});
+      Vec2 p = toView(c.x, c.y);
+      input.dispatchTouchBegan(p);
+      input.dispatchTouchEnded(p);
       return true;
     }
     case Kind::Down:
     case Kind::Move:
     case Kind::Up: {
-      ViewPoint p = toView(c.x, c.y);
-      if (c.kind == Kind::Down) input.dispatchTouchBegan({p.x, p.y});
-      if (c.kind == Kind::Move) input.dispatchTouchMoved({p.x, p.y});
-      if (c.kind == Kind::Up) input.dispatchTouchEnded({p.x, p.y});
+      Vec2 p = toView(c.x, c.y);
+      if (c.kind == Kind::Down) input.dispatchTouchBegan(p);
+      if (c.kind == Kind::Move) input.dispatchTouchMoved(p);
+      if (c.kind == Kind::Up) input.dispatchTouchEnded(p);
       return true;
     }
     case Kind::Key:
@@ -174,70 +160,6 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::string& name, st
   auto commands = parseScript(text, why);
   if (!commands) error = (name == "-" ? std::string("standard input") : name) + ", " + why;
   return commands;
-}
-
-}  // namespace eng
-
-namespace eng {
-
-int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions, const AppFactory& makeApp) {
-  std::string program = argc > 0 ? argv[0] : "runner";
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  for (const auto& a : args) {
-    if (a == "--help" || a == "-h") {
-      std::cout << runnerUsage(program, extraOptions);
-      return 0;
-    }
-  }
-  std::string error;
-  auto options = parseRunnerOptions(args, extraOptions, error);
-  if (!options) {
-    std::cerr << program << ": " << error << "\n" << runnerUsage(program, extraOptions);
-    return 2;
-  }
-  auto commands = loadScript(options->script, error);
-  if (!commands) {
-    std::cerr << program << ": " << error << "\n";
-    return 2;
-  }
-  RunnerHostHooks hooks;
-  Runner runner(*options, {});
-  if (!runner.prepare(error)) {
-    std::cerr << program << ": " << error << "\n";
-    return 2;
-  }
-  // Without --headless the app gets a window when there is a display to put
-  // it on; otherwise the same options run headless.
-  std::unique_ptr<DesktopWindow> window;
-  if (!options->headless) {
-    std::string why;
-    window = DesktopWindow::open(options->viewWidth, options->viewHeight, false, why);
-    if (!window) {
-      logf("no window (%s): running headless", why.c_str());
-      runner.setHeadless();
-    }
-  }
-  if (!window && !options->record.empty()) logLine("--record records a window session: nothing is recorded");
-  std::unique_ptr<Application> app = makeApp(runner.options(), hooks);
-  if (!app) {
-    std::cerr << program << ": the application could not be created\n";
-    return 1;
-  }
-  runner.setHooks(std::move(hooks));
-  if (!window) return runner.run(*app, *commands);
-  DesktopLoop loop(*window, runner, *app);
-  if (!options->record.empty() && !loop.record(options->record, error)) {
-    std::cerr << program << ": " << error << "\n";
-    return 2;
-  }
-  // In the window videos decode on threads of their own and play their
-  // sound, and message boxes open without holding up the frames.
-  VideoPlayer::setDeviceFactory([] { return std::make_unique<ThreadedVideoDevice>(); });
-  DesktopMessageBoxes boxes(window->window());
-  boxes.install();
-  const int rc = loop.run(*commands);
-  VideoPlayer::setDeviceFactory(nullptr);
-  return rc;
 }
 
 }  // namespace eng

@@ -3,36 +3,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "engine/host/host_callbacks.h"
-#include "engine/runner/options.h"
-#include "engine/runner/script.h"
+#include "host/host_hooks.h"
+#include "runner/options.h"
+#include "script/script.h"
 
 namespace eng {
 
 class Application;
 
-// What a script's host commands reach; the program wires them to its host
-// backend. Each returns false when the host has no such method.
-struct RunnerHostHooks {
-  std::function<bool(const std::string& method, const std::string& arg)> deliver;
-  std::function<bool(const std::string& method, const std::string& arg)> deliverFromThread;
-  std::function<void(const std::string& method, const std::string& text)> answer;
-
-  // Window runs, for a host that acts by itself (a desktop host); each may
-  // stay empty.
-  // The callbacks the host wants delivered by virtual time `now`.
-  std::function<std::vector<HostDelivery>(double now)> due;
-  // The callback a key of the host's own stands for ("F5"), if any.
-  std::function<std::optional<HostDelivery>(const std::string& key)> keyDelivery;
-  // Installs the observer told of every answer the host makes up itself, so
-  // that a recorded session can replay it.
-  using AnswerObserver = std::function<void(const std::string& method, const std::string& text)>;
-  std::function<void(AnswerObserver)> watchAnswers;
-};
+// What the script's host commands reach (the host backend's hooks).
+using RunnerHostHooks = HostHooks;
 
 // Runs an application headless on the virtual clock and drives it from a
 // script: sets up the engine's folders, language, random seed, view and trace,
@@ -63,10 +46,7 @@ class Runner {
   void setHooks(RunnerHostHooks hooks) { hooks_ = std::move(hooks); }
 
  private:
-  struct ViewPoint {
-    float x, y;
-  };
-  ViewPoint toView(float designX, float designY) const;
+  Vec2 toView(float scriptX, float scriptY) const;
 
   RunnerOptions options_;
   RunnerHostHooks hooks_;
@@ -75,16 +55,5 @@ class Runner {
 // Reads the script named by --script ("-" for standard input) and parses it.
 // An empty name gives an empty script.
 std::optional<std::vector<ScriptCommand>> loadScript(const std::string& name, std::string& error);
-
-}  // namespace eng
-
-namespace eng {
-
-// The whole of a runner program's main(): parses the command line and the
-// script (stopping with exit code 2 and a message on any error), prepares the
-// engine, lets makeApp build the application and wire the host hooks, and
-// runs. Returns the exit code.
-using AppFactory = std::function<std::unique_ptr<Application>(const RunnerOptions&, RunnerHostHooks&)>;
-int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions, const AppFactory& makeApp);
 
 }  // namespace eng

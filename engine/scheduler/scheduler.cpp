@@ -1,4 +1,4 @@
-#include "engine/scheduler/scheduler.h"
+#include "scheduler/scheduler.h"
 
 #include <algorithm>
 

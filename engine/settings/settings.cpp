@@ -1,4 +1,4 @@
-#include "engine/settings/settings.h"
+#include "settings/settings.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
-#include "engine/base/trace.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/trace.h"
 
 namespace eng {
 

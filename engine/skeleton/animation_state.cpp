@@ -1,10 +1,10 @@
-#include "engine/skeleton/animation_state.h"
+#include "skeleton/animation_state.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/log.h"
-#include "engine/skeleton/skeleton.h"
+#include "base/log.h"
+#include "skeleton/skeleton.h"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/skeleton/skeleton_data.h"
+#include "skeleton/skeleton_data.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/skeleton/atlas.h"
+#include "skeleton/atlas.h"
 
 #include <charconv>
 #include <cstdint>
@@ -45,7 +45,8 @@ const AtlasRegion* Atlas::findRegion(std::string_view name) const {
   return nullptr;
 }
 
-std::shared_ptr<Atlas> Atlas::parse(std::string_view text, std::string* error) {
+std::shared_ptr<Atlas> Atlas::parse(std::string_view text, std::string& reason) {
+  std::string* error = &reason;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   auto atlas = std::make_shared<Atlas>();
   bool expectPage = true;

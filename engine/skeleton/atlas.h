@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/ref.h"
-#include "engine/render/texture.h"
+#include "base/ref.h"
+#include "render/texture.h"
 
 namespace eng {
 
@@ -33,8 +33,8 @@ struct AtlasRegion {
 // The text atlas that goes with a skeleton file.
 class Atlas {
  public:
-  // nullptr and a reason in *error for malformed text.
-  static std::shared_ptr<Atlas> parse(std::string_view text, std::string* error);
+  // nullptr and a reason in error for malformed text.
+  static std::shared_ptr<Atlas> parse(std::string_view text, std::string& error);
 
   const std::vector<AtlasPage>& pages() const { return pages_; }
   std::vector<AtlasPage>& pages() { return pages_; }

@@ -1,4 +1,4 @@
-#include "engine/skeleton/skeleton.h"
+#include "skeleton/skeleton.h"
 
 #include <cmath>
 

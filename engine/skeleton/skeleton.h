@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/geometry.h"
-#include "engine/skeleton/skeleton_data.h"
+#include "base/geometry.h"
+#include "skeleton/skeleton_data.h"
 
 namespace eng {
 

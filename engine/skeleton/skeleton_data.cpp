@@ -1,4 +1,4 @@
-#include "engine/skeleton/skeleton_data.h"
+#include "skeleton/skeleton_data.h"
 
 #include <algorithm>
 #include <cmath>
@@ -431,9 +431,9 @@ class SkeletonDataReader {
 };
 
 std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view json, std::shared_ptr<Atlas> atlas, float scale,
-                                                  std::string* error) {
+                                                  std::string& error) {
   auto setError = [&](const std::string& what) {
-    if (error) *error = what;
+    error = what;
     return nullptr;
   };
   if (!atlas) return setError("no atlas");

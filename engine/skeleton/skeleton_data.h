@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/geometry.h"
-#include "engine/render/render_context.h"
-#include "engine/skeleton/atlas.h"
+#include "base/geometry.h"
+#include "render/render_context.h"
+#include "skeleton/atlas.h"
 
 namespace eng {
 
@@ -101,10 +101,10 @@ struct Animation {
 // animations in the order the file stores them.
 class SkeletonData {
  public:
-  // nullptr and a reason in *error for malformed input. Lengths in the file
+  // nullptr and a reason in error for malformed input. Lengths in the file
   // are multiplied by `scale`. Every atlas page needs its size.
   static std::shared_ptr<SkeletonData> parse(std::string_view json, std::shared_ptr<Atlas> atlas, float scale,
-                                             std::string* error);
+                                             std::string& error);
 
   const std::vector<BoneData>& bones() const { return bones_; }
   const std::vector<SlotData>& slots() const { return slots_; }

@@ -1,4 +1,4 @@
-#include "engine/skeleton/skeleton_loader.h"
+#include "skeleton/skeleton_loader.h"
 
 #include <SDL.h>
 
@@ -11,11 +11,11 @@
 #include <unordered_map>
 #include <utility>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
-#include "engine/base/workers.h"
-#include "engine/render/image_decoder.h"
-#include "engine/render/texture.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/workers.h"
+#include "render/image_decoder.h"
+#include "render/texture.h"
 
 namespace eng {
 
@@ -67,7 +67,7 @@ ReadSkeleton readSkeleton(const SkeletonFiles& files, const HeldPicture& held) {
     return r;
   }
   std::string why;
-  r.atlas = Atlas::parse(*atlasText, &why);
+  r.atlas = Atlas::parse(*atlasText, why);
   if (!r.atlas) {
     fail(files.atlas, why);
     return r;
@@ -84,7 +84,7 @@ ReadSkeleton readSkeleton(const SkeletonFiles& files, const HeldPicture& held) {
     int width = 0, height = 0;
     if (!held(file, width, height)) {
       picture.decoded = true;
-      picture.surface.reset(decodeImageFile(assets.assetPath(file), &picture.why));
+      picture.surface.reset(decodeImageFile(assets.assetPath(file), picture.why));
       if (!picture.surface) {
         fail(files.atlas, "its picture '" + file + "' cannot be decoded");
         return r;
@@ -102,7 +102,7 @@ ReadSkeleton readSkeleton(const SkeletonFiles& files, const HeldPicture& held) {
     fail(files.json, "cannot be read");
     return r;
   }
-  r.data = SkeletonData::parse(*json, r.atlas, files.scale, &why);
+  r.data = SkeletonData::parse(*json, r.atlas, files.scale, why);
   if (!r.data) {
     fail(files.json, why);
     r.againstAtlas = true;

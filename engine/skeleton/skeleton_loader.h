@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/skeleton/skeleton_data.h"
+#include "skeleton/skeleton_data.h"
 
 namespace eng {
 

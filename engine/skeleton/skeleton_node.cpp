@@ -1,12 +1,14 @@
-#include "engine/skeleton/skeleton_node.h"
+#include "skeleton/skeleton_node.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
-#include "engine/render/render_context.h"
-#include "engine/render/texture.h"
-#include "engine/skeleton/skeleton_loader.h"
+#include <nlohmann/json.hpp>
+
+#include "render/render_context.h"
+#include "render/texture.h"
+#include "skeleton/skeleton_loader.h"
 
 namespace eng {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/node.h"
-#include "engine/skeleton/animation_state.h"
-#include "engine/skeleton/skeleton.h"
-#include "engine/skeleton/skeleton_loader.h"
+#include "core/scene/node.h"
+#include "skeleton/animation_state.h"
+#include "skeleton/skeleton.h"
+#include "skeleton/skeleton_loader.h"
 
 namespace eng {
 

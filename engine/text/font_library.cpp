@@ -1,12 +1,12 @@
-#include "engine/text/font_library.h"
+#include "text/font_library.h"
 
 #include <SDL_ttf.h>
 
 #include <filesystem>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
-#include "engine/text/system_fonts.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "text/system_fonts.h"
 
 namespace eng {
 
@@ -52,7 +52,7 @@ FontFace FontLibrary::assetFace(const std::string& file) {
       error = "no such file";
     } else {
       error = "not a readable font";
-      if (openQuiet(face, 16, 0, &error)) return face;
+      if (openQuiet(face, 16, 0, error)) return face;
     }
   }
   logf("font: cannot open \"%s\": %s; using %s", file.c_str(), error.c_str(), kDefaultFamily);
@@ -94,12 +94,12 @@ std::optional<FontFace> FontLibrary::faceForChar(char32_t ch) {
 
 TTF_Font* FontLibrary::open(const FontFace& face, int size, int outline) {
   std::string error;  // stays empty when the failure was reported before
-  TTF_Font* font = openQuiet(face, size, outline, &error);
+  TTF_Font* font = openQuiet(face, size, outline, error);
   if (!font && !error.empty()) logf("font: cannot open \"%s\": %s", face.path.c_str(), error.c_str());
   return font;
 }
 
-TTF_Font* FontLibrary::openQuiet(const FontFace& face, int size, int outline, std::string* error) {
+TTF_Font* FontLibrary::openQuiet(const FontFace& face, int size, int outline, std::string& error) {
   if (face.path.empty() || size <= 0 || !ensureInit()) return nullptr;
   auto key = std::make_tuple(face, size, outline);
   auto it = open_.find(key);
@@ -107,7 +107,7 @@ TTF_Font* FontLibrary::openQuiet(const FontFace& face, int size, int outline, st
   if (unreadable_.count(face)) return nullptr;
   TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), size, face.index);
   if (!font) {
-    *error = TTF_GetError();
+    error = TTF_GetError();
     unreadable_[face] = true;
     return nullptr;
   }

@@ -51,7 +51,7 @@ class FontLibrary {
   FontLibrary() = default;
   ~FontLibrary();
   bool ensureInit();
-  TTF_Font* openQuiet(const FontFace& face, int size, int outline, std::string* error);
+  TTF_Font* openQuiet(const FontFace& face, int size, int outline, std::string& error);
 
   bool ttfReady_ = false;
   bool fcReady_ = false;

@@ -1,10 +1,12 @@
-#include "engine/text/label.h"
+#include "text/label.h"
 
 #include <SDL.h>
 
 #include <cmath>
 
-#include "engine/render/render_context.h"
+#include <nlohmann/json.hpp>
+
+#include "render/render_context.h"
 
 namespace eng {
 

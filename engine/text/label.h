@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/base/ref.h"
-#include "engine/render/texture.h"
-#include "engine/scene/node.h"
-#include "engine/text/text_layout.h"
+#include "base/ref.h"
+#include "render/texture.h"
+#include "core/scene/node.h"
+#include "text/text_layout.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/text/font_library.h"
+#include "text/font_library.h"
 
 namespace eng::system_fonts {
 

@@ -1,4 +1,4 @@
-#include "engine/text/text_layout.h"
+#include "text/text_layout.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/utf8.h"
+#include "base/utf8.h"
 
 namespace eng {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/geometry.h"
-#include "engine/text/font_library.h"
+#include "base/geometry.h"
+#include "text/font_library.h"
 
 struct SDL_Surface;
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/base/geometry.h"
-#include "engine/video/video_decoder.h"
+#include "base/geometry.h"
+#include "video/video_decoder.h"
 
 namespace eng {
 

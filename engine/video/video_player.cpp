@@ -1,14 +1,16 @@
-#include "engine/video/video_player.h"
+#include "video/video_player.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
-#include "engine/base/files.h"
-#include "engine/director/director.h"
-#include "engine/render/render_context.h"
-#include "engine/video/ffmpeg_video_decoder.h"
-#include "engine/video/headless_video_device.h"
+#include <nlohmann/json.hpp>
+
+#include "base/files.h"
+#include "core/director/director.h"
+#include "render/render_context.h"
+#include "video/ffmpeg/ffmpeg_video_decoder.h"
+#include "video/headless/headless_video_device.h"
 
 namespace eng {
 

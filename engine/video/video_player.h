@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/ref.h"
-#include "engine/render/texture.h"
-#include "engine/scene/node.h"
-#include "engine/video/video_decoder.h"
-#include "engine/video/video_device.h"
+#include "base/ref.h"
+#include "render/texture.h"
+#include "core/scene/node.h"
+#include "video/video_decoder.h"
+#include "video/video_device.h"
 
 namespace eng {
 

@@ -5,15 +5,15 @@
 
 #include <memory>
 
-#include "engine/actions/action.h"
-#include "engine/base/log.h"
-#include "engine/director/director.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/platform/application.h"
-#include "engine/render/texture.h"
-#include "engine/runner/runner.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/sprite.h"
+#include "core/actions/action.h"
+#include "base/log.h"
+#include "core/director/director.h"
+#include "core/input/event_dispatcher.h"
+#include "platform/application.h"
+#include "render/texture.h"
+#include "launch/launch.h"
+#include "core/scene/scene.h"
+#include "core/scene/sprite.h"
 
 namespace {
 
@@ -115,7 +115,9 @@ class DemoApp : public Application {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return eng::runProgram(argc, argv, {}, [](const eng::RunnerOptions&, eng::RunnerHostHooks&) {
+  eng::LaunchSetup setup;
+  setup.makeApp = [](const eng::RunnerOptions&) -> std::unique_ptr<eng::Application> {
     return std::make_unique<DemoApp>();
-  });
+  };
+  return eng::launch(argc, argv, setup);
 }

@@ -7,13 +7,13 @@
 #include "GameApp.h"
 #include "GoogleAnalytics.h"
 #include "demoClass.h"
-#include "engine/audio/audio.h"
-#include "engine/audio/mixer_audio_device.h"
-#include "engine/audio/recording_audio_device.h"
-#include "engine/desktop/web/browser_run.h"
-#include "engine/host/host_bridge.h"
-#include "engine/host/host_callbacks.h"
-#include "engine/host/web/web_host_bridge.h"
+#include "audio/audio.h"
+#include "audio/mixer/mixer_audio_device.h"
+#include "audio/recording/recording_audio_device.h"
+#include "desktop/web/browser_run.h"
+#include "host/host_bridge.h"
+#include "host/host_callbacks.h"
+#include "host/web/web_host_bridge.h"
 
 int main(int argc, char** argv) {
   // Lives as long as the page: the frames go on after main() returns.

@@ -6,13 +6,12 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "MainScreen_Bird.h"
 #include "Other_Games.h"
 #include "GoogleAnalytics.h"
-#include "engine/http/http_client.h"
+#include "http/http_client.h"
 #include "tests/app/screen_test_support.h"
 #include "tests/support/loopback_http_server.h"
 
@@ -37,13 +36,7 @@ class AnalyticsFaultTest : public testing_support::ScreenTest {
   // until `done` holds. The bound only keeps a broken client from hanging
   // the suite.
   bool runFramesUntil(const std::function<bool()>& done) {
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > bound) return false;
-      director().stepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testing_support::pumpUntil(done, [this] { director().stepFrames(1); });
   }
 
   // The analytics layer's log lines of each handled answer, one list per answer.

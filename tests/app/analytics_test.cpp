@@ -2,17 +2,15 @@
 // line byte for byte, the logged answers, and answers that come after their
 // screen has gone.
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GoogleAnalytics.h"
 #include "LanguageSelection.h"
 #include "MainScreen_Bird.h"
 #include "Other_Games.h"
-#include "engine/http/http_client.h"
+#include "http/http_client.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/loopback_http_server.h"
 
@@ -42,16 +40,7 @@ class AnalyticsTest : public testing_support::AppTest {
 
   // Hands answers to the main thread, as every frame does, until `done`
   // holds. The bound only keeps a broken client from hanging the suite.
-  static bool pumpUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      eng::MainQueue::instance().drain();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-  static bool pumpUntilAnswered() { return pumpUntil([] { return eng::HttpClient::instance().pendingCount() == 0; }); }
+  static bool pumpUntilAnswered() { return testing_support::pumpUntil([] { return eng::HttpClient::instance().pendingCount() == 0; }); }
 
   static std::vector<std::string> logLines(const TraceCapture& trace) {
     std::vector<std::string> out;

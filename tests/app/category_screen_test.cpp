@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Other_Games.h"
-#include "engine/scene/menu.h"
-#include "engine/scene/sprite.h"
-#include "engine/text/label.h"
+#include "core/scene/menu.h"
+#include "core/scene/sprite.h"
+#include "text/label.h"
 #include "tests/app/screen_test_support.h"
 
 namespace {

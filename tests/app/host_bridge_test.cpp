@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/host/no_host_bridge.h"
+#include "host/none/no_host_bridge.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

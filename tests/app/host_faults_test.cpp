@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Other_Games.h"
-#include "engine/scene/sprite.h"
+#include "core/scene/sprite.h"
 #include "tests/app/screen_test_support.h"
 
 namespace {

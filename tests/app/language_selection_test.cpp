@@ -11,8 +11,8 @@
 #include "MainScreen_Bird.h"
 #include "Other_Games.h"
 #include "ScreenLayer.h"
-#include "engine/scene/menu.h"
-#include "engine/scene/sprite.h"
+#include "core/scene/menu.h"
+#include "core/scene/sprite.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "MainScreen_Bird.h"
 #include "MultiLanguage.h"
-#include "engine/scene/sprite.h"
+#include "core/scene/sprite.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "MainScreen_Bird.h"
-#include "engine/scene/menu.h"
-#include "engine/scene/sprite.h"
-#include "engine/skeleton/skeleton_node.h"
+#include "core/scene/menu.h"
+#include "core/scene/sprite.h"
+#include "skeleton/skeleton_node.h"
 #include "tests/app/screen_test_support.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "PlayArea_Video.h"
-#include "engine/scene/menu.h"
-#include "engine/scene/sprite.h"
-#include "engine/skeleton/skeleton_node.h"
-#include "engine/text/label.h"
-#include "engine/video/video_player.h"
+#include "core/scene/menu.h"
+#include "core/scene/sprite.h"
+#include "skeleton/skeleton_node.h"
+#include "text/label.h"
+#include "video/video_player.h"
 #include "tests/app/app_fixture.h"
 
 namespace testing_support {

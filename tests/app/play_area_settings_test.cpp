@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Globals.h"
-#include "engine/actions/action_manager.h"
-#include "engine/base/files.h"
+#include "base/files.h"
+#include "core/actions/action_manager.h"
 #include "tests/app/play_area_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "DesignScale.h"
 #include "Globals.h"
 #include "MultiLanguage.h"
-#include "engine/scene/sprite.h"
+#include "core/scene/sprite.h"
 #include "tests/app/play_area_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/geometry.h"
-#include "engine/input/event_dispatcher.h"
+#include "base/geometry.h"
+#include "core/input/event_dispatcher.h"
 #include "tests/app/app_fixture.h"
 
 namespace testing_support {

@@ -12,8 +12,8 @@
 #include "TagChange.h"
 #include "ZorderGlobal.h"
 #include "ZorderLocal.h"
-#include "engine/actions/action.h"
-#include "engine/input/event_dispatcher.h"
+#include "core/actions/action.h"
+#include "core/input/event_dispatcher.h"
 #include "tests/app/app_fixture.h"
 #include "transition/TransitionRoundFade.h"
 

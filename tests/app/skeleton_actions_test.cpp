@@ -5,8 +5,8 @@
 
 #include "AddAnimation.h"
 #include "SetAnimation.h"
-#include "engine/actions/action.h"
-#include "engine/skeleton/skeleton_node.h"
+#include "core/actions/action.h"
+#include "skeleton/skeleton_node.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

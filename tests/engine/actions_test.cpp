@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/action.h"
-#include "engine/scene/node.h"
-#include "engine/scene/sprite.h"
+#include "core/actions/action.h"
+#include "core/scene/node.h"
+#include "core/scene/sprite.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace eng;

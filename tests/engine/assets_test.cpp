@@ -11,12 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base/files.h"
-#include "engine/particles/particle_system.h"
-#include "engine/plist/plist.h"
-#include "engine/render/texture.h"
-#include "engine/skeleton/skeleton_node.h"
-#include "engine/video/ffmpeg_video_decoder.h"
+#include "base/files.h"
+#include "particles/particle_system.h"
+#include "plist/plist.h"
+#include "render/texture.h"
+#include "skeleton/skeleton_node.h"
+#include "video/ffmpeg/ffmpeg_video_decoder.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

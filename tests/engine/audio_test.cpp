@@ -10,12 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/audio.h"
-#include "engine/audio/mixer_audio_device.h"
-#include "engine/audio/recording_audio_device.h"
-#include "engine/base/files.h"
-#include "engine/base/log.h"
-#include "engine/base/trace.h"
+#include "audio/audio.h"
+#include "audio/mixer/mixer_audio_device.h"
+#include "audio/recording/recording_audio_device.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/trace.h"
 #include "tests/support/test_support.h"
 
 namespace eng {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
-#include "engine/host/desktop_host_bridge.h"
-#include "engine/host/host_bridge.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "host/desktop/desktop_host_bridge.h"
+#include "host/host_bridge.h"
 #include "tests/support/test_support.h"
 
 namespace eng {

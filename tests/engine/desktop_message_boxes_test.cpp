@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/desktop/desktop_message_boxes.h"
-#include "engine/platform/device.h"
+#include "desktop/desktop_message_boxes.h"
+#include "platform/device.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace eng;

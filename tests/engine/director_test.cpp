@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/action.h"
-#include "engine/scene/node.h"
+#include "core/actions/action.h"
+#include "core/scene/node.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace eng;

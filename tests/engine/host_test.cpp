@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/log.h"
-#include "engine/base/main_queue.h"
-#include "engine/host/host_bridge.h"
-#include "engine/host/host_callbacks.h"
-#include "engine/host/no_host_bridge.h"
-#include "engine/host/scripted_host_bridge.h"
+#include "base/log.h"
+#include "base/main_queue.h"
+#include "host/host_bridge.h"
+#include "host/host_callbacks.h"
+#include "host/none/no_host_bridge.h"
+#include "host/scripted/scripted_host_bridge.h"
 #include "tests/support/test_support.h"
 
 namespace eng {

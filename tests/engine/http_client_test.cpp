@@ -1,4 +1,4 @@
-#include "engine/http/http_client.h"
+#include "http/http_client.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -12,11 +12,12 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "engine/base/log.h"
-#include "engine/base/main_queue.h"
-#include "engine/base/ref.h"
-#include "engine/base/trace.h"
+#include "base/log.h"
+#include "base/main_queue.h"
+#include "base/ref.h"
+#include "base/trace.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -110,26 +111,13 @@ class HttpClientTest : public ::testing::Test {
 
   // Runs the main queue, as the director does every frame, until `done` holds.
   // The bound only keeps a broken client from hanging the suite.
-  static bool pumpUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      eng::MainQueue::instance().drain();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  static bool pumpUntil(const std::function<bool()>& done) { return testing_support::pumpUntil(done); }
   static bool pumpUntilHandled(const Outcome& outcome) {
     return pumpUntil([&] { return outcome.calls > 0; });
   }
   // Waits, without draining, until an answer has been posted to the main queue.
   static bool waitUntilPosted() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (eng::MainQueue::instance().empty()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testing_support::pumpUntil([] { return !eng::MainQueue::instance().empty(); }, [] {});
   }
 };
 

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/files.h"
-#include "engine/render/image_decoder.h"
-#include "engine/render/texture.h"
+#include "base/files.h"
+#include "render/image_decoder.h"
+#include "render/texture.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -29,7 +29,7 @@ TEST(ImageDecoderTest, EveryCutOfAPngIsRefusedAndTheWholeOneDecodes) {
   ASSERT_GT(png.size(), 100u);
   for (size_t cut = 0; cut < png.size(); ++cut) {
     std::string why;
-    SDL_Surface* surface = eng::decodeImage(png.data(), cut, &why);
+    SDL_Surface* surface = eng::decodeImage(png.data(), cut, why);
     EXPECT_EQ(surface, nullptr) << cut;
     SDL_FreeSurface(surface);
     EXPECT_FALSE(why.empty()) << cut;
@@ -38,7 +38,7 @@ TEST(ImageDecoderTest, EveryCutOfAPngIsRefusedAndTheWholeOneDecodes) {
     }
   }
   std::string why;
-  SDL_Surface* whole = eng::decodeImage(png.data(), png.size(), &why);
+  SDL_Surface* whole = eng::decodeImage(png.data(), png.size(), why);
   ASSERT_NE(whole, nullptr) << why;
   EXPECT_EQ(whole->w, 32);
   EXPECT_EQ(whole->h, 32);
@@ -53,7 +53,7 @@ TEST(ImageDecoderTest, AChunkWhoseChecksumFailsIsRefused) {
     std::vector<unsigned char> damaged = png;
     damaged[at] ^= 0x5a;
     std::string why;
-    EXPECT_EQ(eng::decodeImage(damaged.data(), damaged.size(), &why), nullptr) << at;
+    EXPECT_EQ(eng::decodeImage(damaged.data(), damaged.size(), why), nullptr) << at;
     EXPECT_EQ(why, "a PNG chunk is damaged") << at;
   }
 }
@@ -74,14 +74,14 @@ TEST(ImageDecoderTest, OnlyPngAndJpegAreRead) {
   ASSERT_FALSE(jpeg.empty());
   ASSERT_FALSE(bmp.empty());
   std::string why;
-  SDL_Surface* decoded = eng::decodeImage(jpeg.data(), jpeg.size(), &why);
+  SDL_Surface* decoded = eng::decodeImage(jpeg.data(), jpeg.size(), why);
   ASSERT_NE(decoded, nullptr) << why;
   EXPECT_EQ(decoded->w, 8);
   SDL_FreeSurface(decoded);
-  EXPECT_EQ(eng::decodeImage(bmp.data(), bmp.size(), &why), nullptr);
+  EXPECT_EQ(eng::decodeImage(bmp.data(), bmp.size(), why), nullptr);
   EXPECT_EQ(why, "not a PNG or JPEG picture");
   const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>";
-  EXPECT_EQ(eng::decodeImage(reinterpret_cast<const unsigned char*>(svg.data()), svg.size(), &why), nullptr);
+  EXPECT_EQ(eng::decodeImage(reinterpret_cast<const unsigned char*>(svg.data()), svg.size(), why), nullptr);
 }
 
 // Skeleton readers decode pictures while the main thread decodes its own. The
@@ -95,13 +95,15 @@ TEST(ImageDecoderThreadTest, AReaderAndTheMainThreadDecodeSideBySide) {
   ASSERT_TRUE(png);
   std::atomic<int> stage{0};  // relaxed: no ordering that would hide a race
   std::thread reader([&] {
-    SDL_Surface* theirs = eng::decodeImage(png->data(), png->size(), nullptr);
+    std::string theirWhy;
+    SDL_Surface* theirs = eng::decodeImage(png->data(), png->size(), theirWhy);
     stage.store(1, std::memory_order_relaxed);
     while (stage.load(std::memory_order_relaxed) != 2) std::this_thread::yield();
     SDL_FreeSurface(theirs);
   });
   while (stage.load(std::memory_order_relaxed) != 1) std::this_thread::yield();
-  SDL_Surface* mine = eng::decodeImage(png->data(), png->size(), nullptr);
+  std::string myWhy;
+  SDL_Surface* mine = eng::decodeImage(png->data(), png->size(), myWhy);
   const Uint32 format = mine ? mine->format->format : 0;
   stage.store(2, std::memory_order_relaxed);
   reader.join();

@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/event_dispatcher.h"
-#include "engine/scene/menu.h"
-#include "engine/scene/node.h"
+#include "core/input/event_dispatcher.h"
+#include "core/scene/menu.h"
+#include "core/scene/node.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace eng;

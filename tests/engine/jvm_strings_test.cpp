@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/host/jvm_strings.h"
+#include "host/jvm_strings.h"
 
 namespace eng {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/text/font_library.h"
-#include "engine/text/label.h"
+#include "text/font_library.h"
+#include "text/label.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace eng;

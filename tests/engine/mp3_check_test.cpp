@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
-#include "engine/audio/mixer_audio_device.h"
-#include "engine/audio/mp3_check.h"
-#include "engine/base/files.h"
-#include "engine/base/log.h"
+#include "audio/audio.h"
+#include "audio/mixer/mixer_audio_device.h"
+#include "audio/mixer/mp3_check.h"
+#include "base/files.h"
+#include "base/log.h"
 #include "tests/support/test_support.h"
 
 namespace {

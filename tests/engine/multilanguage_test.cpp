@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/plist/plist.h"
+#include "plist/plist.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -31,7 +31,7 @@ class MultiLanguage : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    auto v = eng::loadPlistFile(testing_support::sourcePath("assets/MultiLanguage.plist"), &error);
+    auto v = eng::loadPlistFile(testing_support::sourcePath("assets/MultiLanguage.plist"), error);
     ASSERT_TRUE(v) << error;
     ASSERT_TRUE(v->isDict());
     strings_ = std::move(*v);

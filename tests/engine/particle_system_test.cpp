@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/random.h"
-#include "engine/particles/particle_system.h"
-#include "engine/render/texture.h"
+#include "base/random.h"
+#include "particles/particle_system.h"
+#include "render/texture.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace eng;

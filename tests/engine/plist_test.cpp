@@ -1,4 +1,4 @@
-#include "engine/plist/plist.h"
+#include "plist/plist.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <limits>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
+#include "base/files.h"
+#include "base/log.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -56,7 +56,7 @@ TEST(Plist, EveryKindRoundTrips) {
   Value original = sampleOfEveryKind();
   std::string text = eng::writePlist(original);
   std::string error;
-  auto back = eng::parsePlist(text, &error);
+  auto back = eng::parsePlist(text, error);
   ASSERT_TRUE(back) << error << "\n" << text;
   EXPECT_EQ(*back, original) << text;
 
@@ -91,7 +91,7 @@ TEST(Plist, NanAndNullsAreWrittenReadably) {
 TEST(Plist, ReadsAFileWithDoctypeCommentsCdataAndPadding) {
   testing_support::TraceCapture trace;
   std::string error;
-  auto v = eng::loadPlistFile(testing_support::fixturePath("plist/strings.plist"), &error);
+  auto v = eng::loadPlistFile(testing_support::fixturePath("plist/strings.plist"), error);
   ASSERT_TRUE(v) << error;
   EXPECT_TRUE(trace.named("log").empty());
 
@@ -171,7 +171,7 @@ TEST(Plist, ValuesInsideElementsAreRead) {
   for (const Case& c : cases) {
     std::string doc = std::string("<?xml version=\"1.0\"?><plist>") + c.body + "</plist>";
     std::string error;
-    auto v = eng::parsePlist(doc, &error);
+    auto v = eng::parsePlist(doc, error);
     ASSERT_TRUE(v) << c.body << ": " << error;
     EXPECT_EQ(*v, c.expected) << c.body;
   }
@@ -219,7 +219,7 @@ TEST(Plist, MalformedInputIsRefusedWithAReason) {
   for (const Case& c : cases) {
     testing_support::TraceCapture trace;
     std::string error;
-    auto v = eng::parsePlist(c.doc, &error);
+    auto v = eng::parsePlist(c.doc, error);
     EXPECT_FALSE(v) << c.doc;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.doc << " gave: " << error;
     EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
@@ -232,7 +232,7 @@ TEST(Plist, MalformedInputIsRefusedWithAReason) {
 TEST(Plist, ErrorsNameTheLine) {
   QuietLog quiet;
   std::string error;
-  EXPECT_FALSE(eng::parsePlist("<plist>\n<dict>\n<key>a</key>\n<wrong/>\n</dict>\n</plist>", &error));
+  EXPECT_FALSE(eng::parsePlist("<plist>\n<dict>\n<key>a</key>\n<wrong/>\n</dict>\n</plist>", error));
   EXPECT_EQ(error, "line 4: unknown element <wrong>");
 }
 
@@ -247,7 +247,7 @@ TEST(Plist, NestingIsBounded) {
   QuietLog quiet;
   EXPECT_TRUE(eng::parsePlist(nestedArrays(eng::kMaxPlistDepth)));
   std::string error;
-  EXPECT_FALSE(eng::parsePlist(nestedArrays(eng::kMaxPlistDepth + 1), &error));
+  EXPECT_FALSE(eng::parsePlist(nestedArrays(eng::kMaxPlistDepth + 1), error));
   EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
   // Far deeper than any stack would take if the reader recursed without a bound.
   EXPECT_FALSE(eng::parsePlist(nestedArrays(200000)));
@@ -263,7 +263,7 @@ TEST(Plist, FileFailuresLogOneLineNamingTheFile) {
   for (const std::string& path : {broken, missing}) {
     testing_support::TraceCapture trace;
     std::string error;
-    EXPECT_FALSE(eng::loadPlistFile(path, &error));
+    EXPECT_FALSE(eng::loadPlistFile(path, error));
     EXPECT_FALSE(error.empty());
     auto logs = trace.named("log");
     ASSERT_EQ(logs.size(), 1u) << path;

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "engine/render/png_file.h"
+#include "render/png_file.h"
 #include "tests/support/test_support.h"
 
 namespace {

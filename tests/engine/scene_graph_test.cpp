@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/render_context.h"
-#include "engine/render/render_device.h"
-#include "engine/scene/node.h"
-#include "engine/scene/render_texture.h"
-#include "engine/scene/sprite.h"
-#include "engine/scene/visit.h"
+#include "render/render_context.h"
+#include "render/render_device.h"
+#include "core/scene/node.h"
+#include "core/scene/render_texture.h"
+#include "core/scene/sprite.h"
+#include "core/scene/visit.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace eng;

@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/action.h"
-#include "engine/base/main_queue.h"
-#include "engine/scene/node.h"
+#include "core/actions/action.h"
+#include "base/main_queue.h"
+#include "core/scene/node.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace eng;

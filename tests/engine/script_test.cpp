@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/runner/script.h"
+#include "script/script.h"
 
 using eng::ScriptCommand;
 using eng::parseScript;
@@ -47,3 +47,33 @@ TEST(ScriptTest, NumbersThatDoNotFitOrEndEarlyAreBadLines) {
 }
 
 }  // namespace
+
+// A script point and the view point it lands on, on views of several sizes
+// (the window's record maps back with the inverse).
+TEST(ScriptTest, ScriptPointsMapOntoTheViewAndBack) {
+  using eng::Size;
+  using eng::Vec2;
+  struct Case {
+    Size view;
+    Vec2 script, expected;
+  };
+  const Case cases[] = {
+      {{1024, 768}, {0, 0}, {0, 768}},
+      {{1024, 768}, {1024, 768}, {1024, 0}},
+      {{1024, 768}, {100, 700}, {100, 68}},
+      {{512, 384}, {512, 384}, {256, 192}},
+      {{2048, 1536}, {10, 20}, {20, 1496}},
+  };
+  for (const Case& c : cases) {
+    Vec2 v = eng::scriptToView(c.script, c.view);
+    EXPECT_FLOAT_EQ(v.x, c.expected.x);
+    EXPECT_FLOAT_EQ(v.y, c.expected.y);
+    Vec2 back = eng::viewToScript(v, c.view);
+    EXPECT_FLOAT_EQ(back.x, c.script.x);
+    EXPECT_FLOAT_EQ(back.y, c.script.y);
+  }
+  // A view of no size yet maps as 1 x 1 rather than dividing by zero.
+  Vec2 p = eng::viewToScript({1, 1}, {0, 0});
+  EXPECT_FLOAT_EQ(p.x, eng::kScriptWidth);
+  EXPECT_FLOAT_EQ(p.y, 0);
+}

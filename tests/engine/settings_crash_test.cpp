@@ -18,8 +18,8 @@
 #include <random>
 #include <string>
 
-#include "engine/base/log.h"
-#include "engine/settings/settings.h"
+#include "base/log.h"
+#include "settings/settings.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/settings/settings.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
-#include "engine/base/log.h"
-#include "engine/base/trace.h"
+#include "base/log.h"
+#include "base/trace.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/texture.h"
-#include "engine/skeleton/skeleton_loader.h"
-#include "engine/skeleton/skeleton_node.h"
+#include "render/texture.h"
+#include "skeleton/skeleton_loader.h"
+#include "skeleton/skeleton_node.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace eng;

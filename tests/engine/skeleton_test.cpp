@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/skeleton/skeleton_node.h"
+#include "skeleton/skeleton_node.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace eng;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/texture.h"
+#include "render/texture.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

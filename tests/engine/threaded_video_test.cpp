@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/video/ffmpeg_audio_decoder.h"
-#include "engine/video/threaded_video_device.h"
-#include "engine/video/video_player.h"
+#include "video/ffmpeg/ffmpeg_audio_decoder.h"
+#include "video/threaded/threaded_video_device.h"
+#include "video/video_player.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace eng;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/action.h"
-#include "engine/video/ffmpeg_video_decoder.h"
-#include "engine/video/video_player.h"
+#include "core/actions/action.h"
+#include "video/ffmpeg/ffmpeg_video_decoder.h"
+#include "video/video_player.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace eng;

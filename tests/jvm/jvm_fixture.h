@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "engine/host/jvm_host_bridge.h"
+#include "host/jvm/jvm_host_bridge.h"
 #include "tests/app/app_fixture.h"
 
 namespace testing_support {
@@ -64,13 +62,7 @@ class JvmAppTest : public AppTest {
   // the main thread in its own time; false when it never comes.
   template <class Cond>
   bool framesUntil(Cond cond) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!cond()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      director().stepFrames(1);
-    }
-    return true;
+    return testing_support::pumpUntil(cond, [this] { director().stepFrames(1); });
   }
 
   std::unique_ptr<eng::JvmHostBridge> jvm;

@@ -4,11 +4,7 @@
 # named by hand, the Java runtime suggested unless linked), and its contents: the
 # program, every asset, the desktop entry and the icon in every hicolor size,
 # with the jar when built. The unpacked program then runs on its own assets.
-set -euo pipefail
-build=$1
-src=$2
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/lib/setup.sh"
 cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
 deb=$(ls "$out"/mirabelt_*.deb)
 dpkg-deb -f "$deb" >"$out/control.txt"

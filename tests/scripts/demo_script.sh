@@ -2,11 +2,7 @@
 # The bundled demo script (scripts/demo.script) on the real program, headless:
 # each of its pictures is taken on the screen its name promises, the title
 # screen's language popup included.
-set -euo pipefail
-build=$1
-src=$2
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/lib/setup.sh"
 
 "$build/mirabelt" --headless --audio recording --script "$src/scripts/demo.script" --trace "$out/trace.jsonl" \
   --screenshots "$out" --data-dir "$out/data" --seed 1 2>"$out/err" || { cat "$out/err"; exit 1; }

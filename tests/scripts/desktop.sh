@@ -4,18 +4,7 @@
 # recorded and replayed headless to the same trace. Without a display the same
 # options run headless. Skips (exit 0) when the X tools are missing or the
 # server does not start.
-set -euo pipefail
-build=$1
-demo=$build/engine_demo
-out=$(mktemp -d)
-xvfb_pid=""
-demo_pid=""
-cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$out"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/lib/setup.sh"
 
 # No display: the run goes on headless, says so, and records nothing.
 printf 'wait 0.5\n' > "$out/short.txt"
@@ -26,7 +15,7 @@ grep -q '"--record records a window session: nothing is recorded"' "$out/fallbac
 grep -q '"ev":"scene"' "$out/fallback.jsonl"
 test ! -e "$out/none.txt"
 
-source "$(dirname "$0")/../support/virtual_display.sh"
+source "$(dirname "$0")/lib/virtual_display.sh"
 start_virtual_display "$out" xdotool xwd
 
 # Under LeakSanitizer the X libraries' few allocations that SDL unloads before
@@ -36,6 +25,7 @@ ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
   "$demo" --trace "$out/live.jsonl" --record "$out/session.txt" --data-dir "$out/data1" --seed 9 --view 800x600 \
   >"$out/stdout.txt" 2>"$out/stderr.txt" &
 demo_pid=$!
+end_at_exit demo_pid
 
 # Waits until the live trace has a line with the text, or fails after 10 s.
 wait_for() {

@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
 # The engine demo on the headless runner: a script drives it, the trace holds
 # the core's events and the screenshot shows the sprites; bad scripts stop it.
-set -euo pipefail
-build=$1
-demo=$build/engine_demo
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/lib/setup.sh"
 
 cat > "$out/ok.txt" <<'SCRIPT'
 # comments and blank lines are fine

@@ -3,11 +3,7 @@
 # the splash, the title screen with its popup, the category screen, and every
 # animal of the play area in cartoon and video mode. Fails on any file the app
 # asked for that could not be found or loaded.
-set -euo pipefail
-build=$1
-app=$build/mirabelt
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/lib/setup.sh"
 
 bash "$(dirname "$0")/lib/every_screen_script.sh" > "$out/run.txt"
 

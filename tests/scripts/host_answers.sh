@@ -3,11 +3,7 @@
 # script's `answer availableOnGooglePlay` before launch: none at all, a line
 # of megabytes, and bytes that are not text. Each run reaches the category
 # screen, logs the answer, keeps what each field says, and ends normally.
-set -euo pipefail
-build=$1
-app=$build/mirabelt
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/lib/setup.sh"
 
 python3 - "$out" <<'PY'
 import sys

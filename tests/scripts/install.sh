@@ -6,11 +6,7 @@
 # the working folder. Then the prefix moved elsewhere: the program reads the
 # assets installed beside it (a picture removed there is missed), --assets
 # still overrides, and the Java host's jar is found (when built).
-set -euo pipefail
-build=$1
-src=$2
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/lib/setup.sh"
 prefix=$out/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 

@@ -5,11 +5,7 @@
 # at the same times, the host's callbacks (by the script, some from host
 # threads) change the app the same way, and Java's answers hold. Skipped
 # (exit 77) in a build without a JDK.
-set -euo pipefail
-build=$1
-app=$build/mirabelt
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/lib/setup.sh"
 if [ ! -f "$build/mirabelt_host.jar" ]; then
   echo "no Java runtime in this build: skipped"
   exit 77

@@ -5,11 +5,7 @@
 # title screen (no transition) with the title picture of that language; the
 # next launch on the same data folder starts in the language chosen last.
 # Screenshots go to $LANGUAGE_SHOTS when it is set.
-set -euo pipefail
-build=$1
-app=$build/mirabelt
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/lib/setup.sh"
 
 python3 - "$out" <<'PY'
 import json, sys

@@ -4,11 +4,7 @@
 # launch, background and foreground, and the host's callbacks. Then SIGTERM
 # ends a headless run that plays SDL's audio (whose start used to take the
 # signal over) in the middle of its frames.
-set -euo pipefail
-build=$1
-app=$build/mirabelt
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/lib/setup.sh"
 
 cat > "$out/run.txt" <<'SCRIPT'
 wait 2

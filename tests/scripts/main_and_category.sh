@@ -5,11 +5,7 @@
 # play area, and, in a second launch, the ways back by the home button and by
 # the back key (with the language popup closed first).
 # Screenshots go to $MAIN_AND_CATEGORY_SHOTS when it is set.
-set -euo pipefail
-build=$1
-app=$build/mirabelt
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/lib/setup.sh"
 
 # Launch 1. The splash gives way to the title screen at 1.5 s.
 cat > "$out/one.txt" <<'SCRIPT'

@@ -7,11 +7,7 @@
 # (ignored during a share, closing the hint, leaving). A third launch in
 # Arabic shows the translated name and the hint's captions.
 # Screenshots (and the shared picture) go to $PLAY_AREA_SHOTS when it is set.
-set -euo pipefail
-build=$1
-app=$build/mirabelt
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/lib/setup.sh"
 
 # Every launch: the title screen from 1.5 s, play at 3.5 s, the category
 # screen's next button at 6.5 s; the play area starts running at 7.0 s and

@@ -8,21 +8,9 @@
 # recorded and replayed headless to the same trace. Audio runs on SDL's dummy
 # driver. Skips (exit 0) when the X tools are missing or the server does not
 # start. With WINDOW_SHOTS set, the window's pictures are written there as PNG.
-set -euo pipefail
-build=$1
-src=$2
-app=$build/mirabelt
-out=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$out"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/lib/setup.sh"
 
-source "$(dirname "$0")/../support/virtual_display.sh"
+source "$(dirname "$0")/lib/virtual_display.sh"
 start_virtual_display "$out" xdotool xwd xwininfo
 
 # The farm app is not in the store yet: its icon shows "Coming Soon".
@@ -36,6 +24,7 @@ ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
   "$app" --trace "$out/live.jsonl" --record "$out/session.txt" --data-dir "$out/data" --seed 7 --view 1024x768 \
   >"$out/stdout.txt" 2>"$out/stderr.txt" &
 app_pid=$!
+end_at_exit app_pid
 
 fail() {
   echo "$1"

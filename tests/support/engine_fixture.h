@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/files.h"
-#include "engine/base/log.h"
-#include "engine/director/director.h"
-#include "engine/render/texture.h"
-#include "engine/scene/scene.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "core/director/director.h"
+#include "render/texture.h"
+#include "core/scene/scene.h"
 #include "tests/support/test_support.h"
 
 namespace testing_support {

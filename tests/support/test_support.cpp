@@ -1,13 +1,16 @@
 #include "tests/support/test_support.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/base/trace.h"
+#include "base/main_queue.h"
+#include "base/trace.h"
 
 namespace testing_support {
 
@@ -47,5 +50,17 @@ void writeSolidPng(const std::string& path, int w, int h, uint8_t r, uint8_t g, 
 
 std::string fixturePath(const std::string& name) { return std::string(MIRABELT_FIXTURES_DIR) + "/" + name; }
 std::string sourcePath(const std::string& name) { return std::string(MIRABELT_SOURCE_DIR) + "/" + name; }
+
+void drainMainQueue() { eng::MainQueue::instance().drain(); }
+
+bool pumpUntil(const std::function<bool()>& done, const std::function<void()>& step) {
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > bound) return false;
+    step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 }  // namespace testing_support

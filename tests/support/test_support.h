@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ class TraceCapture {
 
 // Writes a w x h PNG of one colour (RGBA); the test's own small pictures.
 void writeSolidPng(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
+
+// For work another thread hands to the main thread in its own time: repeats
+// `step` (by default, draining the main queue), with a millisecond of real
+// time between, until `done` holds. false when it still does not after 30 s,
+// a bound that only keeps a broken worker from hanging the suite.
+void drainMainQueue();
+bool pumpUntil(const std::function<bool()>& done, const std::function<void()>& step = drainMainQueue);
 
 // Folder of the committed test fixtures and of the bundled assets.
 std::string fixturePath(const std::string& name);

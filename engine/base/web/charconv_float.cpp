@@ -1,4 +1,4 @@
-#include "engine/base/web/charconv_float.h"
+#include "base/web/charconv_float.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/desktop/web/browser_run.h"
+#include "desktop/web/browser_run.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -7,14 +7,14 @@
 #include <iostream>
 #include <memory>
 
-#include "engine/base/log.h"
-#include "engine/base/trace.h"
-#include "engine/desktop/desktop_loop.h"
-#include "engine/desktop/desktop_window.h"
-#include "engine/platform/application.h"
-#include "engine/platform/device.h"
-#include "engine/video/video_player.h"
-#include "engine/video/web/web_video_device.h"
+#include "base/log.h"
+#include "base/trace.h"
+#include "desktop/desktop_loop.h"
+#include "desktop/desktop_window.h"
+#include "platform/application.h"
+#include "platform/device.h"
+#include "video/video_player.h"
+#include "video/web/web_video_device.h"
 
 // clang-format off
 EM_JS(void, mirabelt_page_trace, (const char* line), { Module.web.traceLine(UTF8ToString(line)); });
@@ -84,7 +84,8 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 }  // namespace
 
-int runInBrowser(int argc, char** argv, const std::set<std::string>& extraOptions, const AppFactory& makeApp) {
+int runInBrowser(int argc, char** argv, const std::set<std::string>& extraOptions,
+                 const BrowserAppFactory& makeApp) {
   std::string program = argc > 0 ? argv[0] : "mirabelt";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::string error;

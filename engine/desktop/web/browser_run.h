@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
-#include "engine/runner/runner.h"
+#include "runner/runner.h"
 
 namespace eng {
 
@@ -16,6 +18,9 @@ namespace eng {
 // the page (Module.web.traceLine), which also keeps the settings in
 // IndexedDB after each flush. Returns only on an error (with its exit code);
 // otherwise the frames go on after main() has returned.
-int runInBrowser(int argc, char** argv, const std::set<std::string>& extraOptions, const AppFactory& makeApp);
+// makeApp builds the application once the engine is prepared, and fills in
+// the host's hooks; nullptr when it cannot be made.
+using BrowserAppFactory = std::function<std::unique_ptr<Application>(const RunnerOptions&, RunnerHostHooks&)>;
+int runInBrowser(int argc, char** argv, const std::set<std::string>& extraOptions, const BrowserAppFactory& makeApp);
 
 }  // namespace eng

@@ -1,11 +1,11 @@
-#include "engine/host/web/web_host_bridge.h"
+#include "host/web/web_host_bridge.h"
 
 #include <emscripten.h>
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "engine/host/host_callbacks.h"
+#include "host/host_callbacks.h"
 
 // clang-format off
 EM_JS(char*, mirabelt_host_call, (const char* classPath, const char* method, const char* args), {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/host/scripted_host_bridge.h"
+#include "host/scripted/scripted_host_bridge.h"
 
 namespace eng {
 

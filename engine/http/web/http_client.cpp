@@ -1,13 +1,13 @@
 // The HTTP client in the browser: each request is one fetch() (the browser
 // runs it; there is no worker thread), its answer handed to the main queue
 // like the desktop's, so handlers run between frames in the same way.
-#include "engine/http/http_client.h"
+#include "http/http_client.h"
 
 #include <emscripten.h>
 
 #include <cmath>
 
-#include "engine/base/main_queue.h"
+#include "base/main_queue.h"
 
 // clang-format off
 EM_JS(void, mirabelt_fetch, (double id, const char* url, double totalMs, double maxBytes), {

@@ -1,4 +1,4 @@
-#include "engine/text/system_fonts.h"
+#include "text/system_fonts.h"
 
 #include <array>
 

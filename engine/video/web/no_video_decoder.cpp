@@ -1,6 +1,6 @@
 // The browser's video element decodes the pictures (web_video_device), so the
 // player never opens a decoder of its own in this build; FFmpeg is not there.
-#include "engine/video/ffmpeg_video_decoder.h"
+#include "video/ffmpeg/ffmpeg_video_decoder.h"
 
 namespace eng {
 

@@ -1,11 +1,11 @@
-#include "engine/video/web/web_video_device.h"
+#include "video/web/web_video_device.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "engine/director/director.h"
+#include "core/director/director.h"
 
 // The elements themselves are the page's (web/pre.js, Module.web.video).
 // clang-format off

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/video/headless_video_device.h"
+#include "video/headless/headless_video_device.h"
 
 namespace eng {
 

@@ -1,0 +1,179 @@
+#include "core/director/director.h"
+
+#include <cmath>
+
+#include "base/main_queue.h"
+#include "base/trace.h"
+#include "render/render_context.h"
+#include "render/render_device.h"
+#include "core/scene/render_texture.h"
+#include "core/scene/scene.h"
+#include "core/scene/visit.h"
+
+namespace eng {
+
+Director& Director::instance() {
+  static Director director;
+  return director;
+}
+
+void Director::runWithScene(Scene* scene) {
+  if (!scene) return;
+  if (running_) {
+    replaceScene(scene);
+    return;
+  }
+  running_ = scene;
+  scene->onEnter();
+  Trace::instance().emit("scene", {{"name", scene->sceneName()}});
+}
+
+void Director::replaceScene(Scene* scene) {
+  if (!scene) return;
+  if (!running_) {
+    runWithScene(scene);
+    return;
+  }
+  pending_ = scene;
+}
+
+void Director::applyPendingScene() {
+  RefPtr<Scene> next = std::move(pending_);
+  pending_ = nullptr;
+  if (!next || next == running_) return;
+  RefPtr<Scene> old = running_;
+  auto* oldTransition = dynamic_cast<TransitionScene*>(old.get());
+  auto* newTransition = dynamic_cast<TransitionScene*>(next.get());
+  running_ = next;
+  if (oldTransition && oldTransition->inScene() == next.get()) {
+    // A transition ends: its incoming scene has entered already.
+    oldTransition->onExit();
+    oldTransition->cleanup();
+  } else {
+    if (!newTransition && old) {
+      old->onExit();
+      old->cleanup();
+    } else if (newTransition && oldTransition) {
+      // A transition replaced mid-way: end the old one and its incoming scene.
+      oldTransition->onExit();
+      if (Scene* in = oldTransition->inScene(); in && in != newTransition->outScene() && in->isRunning()) {
+        in->onExit();
+        in->cleanup();
+      }
+      oldTransition->cleanup();
+    }
+    next->onEnter();
+  }
+  if (!newTransition) Trace::instance().emit("scene", {{"name", next->sceneName()}});
+}
+
+void Director::mainLoop(double dt) {
+  time_ += dt;
+  ++frames_;
+  Trace::instance().setTime(time_);
+  scheduler_.beginFrame();
+  MainQueue::instance().drain();
+  if (animating_) {
+    actions_.update(static_cast<float>(dt));
+    scheduler_.update(static_cast<float>(dt));
+    if (pending_) applyPendingScene();
+    if (drawDevice_) drawScene(*drawDevice_);
+  }
+  AutoreleasePool::instance().drain();
+}
+
+void Director::runFor(double seconds) {
+  long frames = std::lround(seconds / interval_);
+  for (long i = 0; i < frames; ++i) mainLoop(interval_);
+}
+
+void Director::stepFrames(int frames) {
+  for (int i = 0; i < frames; ++i) mainLoop(interval_);
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+  designSize_ = {width, height};
+}
+
+Vec2 Director::convertToGL(Vec2 view) const {
+  Size win = getWinSize();
+  float sx = frameSize_.width > 0 ? win.width / frameSize_.width : 1;
+  float sy = frameSize_.height > 0 ? win.height / frameSize_.height : 1;
+  return {view.x * sx, (frameSize_.height - view.y) * sy};
+}
+
+Vec2 Director::convertToUI(Vec2 gl) const {
+  Size win = getWinSize();
+  float sx = win.width > 0 ? frameSize_.width / win.width : 1;
+  float sy = win.height > 0 ? frameSize_.height / win.height : 1;
+  return {gl.x * sx, frameSize_.height - gl.y * sy};
+}
+
+void Director::drawScene(RenderDevice& device) {
+  device.clear({0, 0, 0, 255});
+  if (running_) {
+    RenderContext ctx(device, getWinSize());
+    drawTree(running_.get(), ctx, Affine::identity());
+  }
+  if (overlay_ && &device == drawDevice_) overlay_(device);
+  device.present();
+}
+
+bool Director::saveScreenshot(const std::string& path) {
+  int w = static_cast<int>(frameSize_.width), h = static_cast<int>(frameSize_.height);
+  if (!screenshotDevice_ || screenshotDevice_->width() != w || screenshotDevice_->height() != h)
+    screenshotDevice_ = RenderDevice::createSoftware(w, h);
+  if (!screenshotDevice_) return false;
+  drawScene(*screenshotDevice_);
+  bool ok = savePng(screenshotDevice_->surface(), path);
+  if (ok) Trace::instance().emit("screenshot", {{"file", path}});
+  return ok;
+}
+
+namespace {
+nlohmann::ordered_json dumpNode(const Node* node) {
+  nlohmann::ordered_json j;
+  j["kind"] = node->kind();
+  j["tag"] = node->getTag();
+  j["z"] = node->getLocalZOrder();
+  j["pos"] = {node->getPosition().x, node->getPosition().y};
+  j["anchor"] = {node->getAnchorPoint().x, node->getAnchorPoint().y};
+  j["size"] = {node->getContentSize().width, node->getContentSize().height};
+  j["scale"] = {node->getScaleX(), node->getScaleY()};
+  j["opacity"] = node->getOpacity();
+  j["visible"] = node->isVisible();
+  j["actions"] = node->getNumberOfRunningActions();
+  node->describe(j);
+  nlohmann::ordered_json children = nlohmann::ordered_json::array();
+  for (Node* child : node->sortedChildren()) children.push_back(dumpNode(child));
+  j["children"] = std::move(children);
+  return j;
+}
+}  // namespace
+
+nlohmann::ordered_json Director::dumpTree() const {
+  if (!running_) return nullptr;
+  return dumpNode(running_.get());
+}
+
+void Director::reset() {
+  pending_ = nullptr;
+  if (running_) {
+    RefPtr<Scene> old = std::move(running_);
+    running_ = nullptr;
+    if (old->isRunning()) old->onExit();
+    old->cleanup();
+  }
+  AutoreleasePool::instance().drain();
+  screenshotDevice_.reset();
+  events_.setEnabled(true);
+  animating_ = true;
+  time_ = 0;
+  frames_ = 0;
+  designSize_ = {};
+  viewCreated_ = false;
+  viewTitle_.clear();
+  Trace::instance().setTime(0);
+}
+
+}  // namespace eng
