@@ -1,10 +1,13 @@
 // The host application of the browser build, in the phone's host's place:
-// what the app asks of its host (promotion and advertising, the store, the
-// live check, sharing) done the web's way. Every call is logged on the
-// console as "host: Class.method("arg") [-> "answer"]", as the desktop host
-// prints them; the app's callbacks are delivered through
-// mirabelt.deliver(name, arg), also callable from the console:
-//   mirabelt.ScaleMyView("89")  mirabelt.isAdColonyAdAvailable()  mirabelt.AdColonyVideoShown()
+// what the app asks of its host (the live check, sharing, the store,
+// promotion and advertising) done the web's way. The app names its services
+// (configure(), from the engine's web host bridge); any other call is
+// promotion or advertising, shown as a small banner. Every call is logged on
+// the console as "host: Class.method("arg") [-> "answer"]", as the desktop
+// host prints them; the app's callbacks are delivered through
+// mirabelt.deliver(name, arg), and those a desktop host has keys for are
+// also callable from the console by name, for instance
+// mirabelt.ScaleMyView("89").
 "use strict";
 
 class MirabeltWebHost {
@@ -12,8 +15,15 @@ class MirabeltWebHost {
     this.dataDir = dataDir;
     this.liveUrl = liveUrl;
     this.live = {};
-    this.storePage = "https://play.google.com/store/apps/details?id=%s";
+    this.profile = {callbacks: []};
     this.log = [];
+  }
+
+  // The app's names for the host's services.
+  configure(profile) {
+    this.profile = profile;
+    for (const {callback, args} of profile.callbacks || [])
+      window.mirabelt[callback] = (arg = (args && args[0]) || "") => this.deliver(callback, String(arg));
   }
 
   // The live check's answers, read from a JSON file beside the page before
@@ -40,26 +50,11 @@ class MirabeltWebHost {
   call(classPath, method, args) {
     const arg = args.length ? args[0] : "";
     let answer = null;
-    switch (method) {
-      case "availableOnGooglePlay":
-        answer = this.liveAnswer(arg);
-        break;
-      case "SaveImageAndroidJNI":
-        this.share(arg);
-        break;
-      case "RedirectToStore":
-        this.openStore(arg);
-        break;
-      case "showMore":
-      case "hideMore":
-      case "mainScreenTrue":
-      case "mainScreenFalse":
-      case "showInterstitialAd":
-        this.banner(method);
-        break;
-      default:
-        break;
-    }
+    const p = this.profile;
+    if (method === p.liveCheckMethod) answer = this.liveAnswer(arg);
+    else if (method === p.shareMethod) this.share(arg);
+    else if (method === p.storeMethod) this.openStore(arg);
+    else this.banner(method);
     const shown = classPath + "." + method + "(" + args.map((a) => JSON.stringify(a)).join(", ") + ")";
     this.print("host: " + shown + (answer !== null ? " -> " + JSON.stringify(answer) : ""));
     return answer;
@@ -84,8 +79,7 @@ class MirabeltWebHost {
   // Promotion and advertising: a small banner for a moment.
   banner(what) {
     const b = document.getElementById("banner");
-    b.textContent = {showMore: "More apps", hideMore: "More apps hidden", mainScreenTrue: "Title screen",
-      mainScreenFalse: "Left the title screen", showInterstitialAd: "Advertisement"}[what] || what;
+    b.textContent = "host: " + what;
     b.hidden = false;
     clearTimeout(this.bannerTimer);
     this.bannerTimer = setTimeout(() => { b.hidden = true; }, 1500);
@@ -125,13 +119,13 @@ class MirabeltWebHost {
         this.print("share: downloaded " + file.name);
       }
     }
-    setTimeout(() => this.deliver("saveShareCallback", ""), 500);
+    if (this.profile.shareDoneCallback) setTimeout(() => this.deliver(this.profile.shareDoneCallback, ""), 500);
   }
 
   // A store page leaves the app only past a grown-up's check: a sum whose
   // answer is picked among four numbers. A child's single tap opens nothing.
   openStore(id) {
-    const page = this.storePage.replace("%s", encodeURIComponent(id));
+    const page = (this.profile.storePage || "%s").replace("%s", encodeURIComponent(id));
     const a = 3 + Math.floor(Math.random() * 6), b = 4 + Math.floor(Math.random() * 5);
     const right = a + b;
     const choices = new Set([right]);
@@ -171,10 +165,8 @@ class MirabeltWebHost {
   }
 }
 
-// The host's callbacks from the page's console.
+// The host's callbacks from the page's console (configure() adds one by name
+// for each callback a desktop host has a key for).
 window.mirabelt = {
   deliver: (name, arg = "") => Module.web.host.deliver(name, arg),
-  ScaleMyView: (arg = "89") => Module.web.host.deliver("ScaleMyView", String(arg)),
-  isAdColonyAdAvailable: () => Module.web.host.deliver("isAdColonyAdAvailable", ""),
-  AdColonyVideoShown: () => Module.web.host.deliver("AdColonyVideoShown", ""),
 };

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         if (options.extra.count("tracking-id")) GoogleAnalytics::setTrackingId(options.extra.at("tracking-id"));
 
         RegisterAndroidJNINatives();
-        host = std::make_unique<eng::WebHostBridge>(demoClass::hostClassTable());
+        host = std::make_unique<eng::WebHostBridge>(demoClass::hostProfile());
         eng::WebHostBridge* h = host.get();
         hooks.deliver = [](const std::string& m, const std::string& a) {
           return eng::HostCallbacks::instance().deliver(m, a);

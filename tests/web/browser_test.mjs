@@ -311,6 +311,8 @@ test("real touches and clicks through every screen, with sound, video, the store
     await waitForCount(page, "scene", scene("MainScreen_Bird"), 3);
     assert.equal(page.url(), home);
     await page.screenshot({path: path.join(out, "touch_back_home.png")});
+    // The host's callbacks from the console: the app has the squeeze.
+    assert.equal(await page.evaluate(() => mirabelt.ScaleMyView("89")), true);
   } finally {
     fs.writeFileSync(path.join(out, "touch.web.jsonl"), (await trace(page)).map((e) => JSON.stringify(e)).join("\n") + "\n");
     fs.writeFileSync(path.join(out, "touch.console.txt"), log.join("\n") + "\n");
@@ -403,5 +405,50 @@ test("a page closed while it writes its settings leaves a whole store", async ()
   assert.deepEqual(files.filter((f) => f.includes("corrupt")), [], "the store was damaged");
   assert.equal(count(events, "log", (e) => /settings/.test(e.text)), 0, JSON.stringify(events.filter((e) => e.ev === "log")));
   assert.ok(after === before || after === chosen, `${after}: neither the old store (${before}) nor the new (${chosen})`);
+  await ctx.close();
+});
+
+test("the page hidden sends the app to the background at once, shown brings it back", async () => {
+  const {ctx, page} = await openPage("seed=1&lang=en");
+  await waitForCount(page, "scene", scene("MainScreen_Bird"), 1);
+  await sleep(2500);
+  // Headless Chromium never hides a page (another tab, a minimised window):
+  // the page's visibility is set as a browser sets it, then its event sent.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    const before = window.mirabeltTrace.length;
+    Object.defineProperty(document, "hidden", {value: h, configurable: true});
+    Object.defineProperty(document, "visibilityState", {value: h ? "hidden" : "visible", configurable: true});
+    document.dispatchEvent(new Event("visibilitychange"));
+    return before;
+  }, hidden);
+  const quiet = (e) => e.ev === "music.volume" && e.v === 0;
+  const before = await setHidden(true);
+  // Within the event itself, before any animation frame.
+  const at = (await trace(page)).slice(before);
+  assert.ok(at.some(quiet), JSON.stringify(at));
+  const shown = await setHidden(false);
+  await sleep(1500);
+  const back = (await trace(page)).slice(shown);
+  assert.ok(back.some((e) => e.ev === "music.volume" && e.v > 0), JSON.stringify(back));
+  await ctx.close();
+});
+
+test("after the first visit the page plays offline", async () => {
+  const ctx = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await ctx.newPage();
+  await page.goto(`${siteServer.base}/?trace=1&seed=1&lang=en`);
+  await waitForCount(page, "scene", scene("SplashScreen"), 1);
+  // The service worker has every file of the page in its cache.
+  await page.waitForFunction(async () => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    if (!reg || !reg.active) return false;
+    const names = await caches.keys();
+    if (!names.length) return false;
+    // (cache.addAll puts all of them in, or none.)
+    return (await (await caches.open(names[0])).keys()).length > 0;
+  }, null, {timeout: 30000, polling: 500});
+  await ctx.setOffline(true);
+  await page.reload();
+  await waitForCount(page, "scene", scene("MainScreen_Bird"), 1, 30000);
   await ctx.close();
 });

@@ -17,9 +17,19 @@ EM_JS(char*, mirabelt_host_call, (const char* classPath, const char* method, con
   stringToUTF8(text, out, size);
   return out;
 });
+EM_JS(void, mirabelt_host_configure, (const char* profile), { Module.web.host.configure(JSON.parse(UTF8ToString(profile))); });
 // clang-format on
 
 namespace eng {
+
+WebHostBridge::WebHostBridge(const HostAppProfile& app) : ScriptedHostBridge(app.classes) {
+  nlohmann::json keys = nlohmann::json::array();
+  for (const DesktopHostKey& k : app.keys) keys.push_back({{"callback", k.callback}, {"args", k.args}});
+  const nlohmann::json profile = {{"liveCheckMethod", app.liveCheckMethod}, {"shareMethod", app.shareMethod},
+                                  {"shareDoneCallback", app.shareDoneCallback}, {"storeMethod", app.storeMethod},
+                                  {"storePage", app.storePage}, {"callbacks", keys}};
+  mirabelt_host_configure(profile.dump().c_str());
+}
 
 std::optional<std::string> WebHostBridge::pass(const HostMethodInfo& info, const std::vector<HostString>& args) {
   std::vector<std::string> texts;

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "host/host_backends.h"
 #include "host/scripted/scripted_host_bridge.h"
 
 namespace eng {
@@ -10,10 +11,12 @@ namespace eng {
 // records and "host.call" traces, with every call handed on to the page's
 // host in JavaScript (Module.web.host.call(classPath, method, args), web/host.js),
 // whose answer, for methods that return a string, is the call's answer. The
-// page's host delivers the app's callbacks through mirabelt_web_deliver.
+// page's host is told the app's names for its services (the profile's live
+// check, share, store page and callback keys) when the bridge is made, and
+// delivers the app's callbacks through mirabelt_web_deliver.
 class WebHostBridge : public ScriptedHostBridge {
  public:
-  explicit WebHostBridge(HostClassTable classes) : ScriptedHostBridge(std::move(classes)) {}
+  explicit WebHostBridge(const HostAppProfile& app);
 
   // An answer a runner script gives: it stands for that method from now on,
   // whatever the page's host would say.
