@@ -111,9 +111,11 @@ Vec2 Director::convertToUI(Vec2 gl) const {
 
 void Director::drawScene(RenderDevice& device) {
   device.clear({0, 0, 0, 255});
+  lastDrawCalls_ = 0;
   if (running_) {
     RenderContext ctx(device, getWinSize());
     drawTree(running_.get(), ctx, Affine::identity());
+    lastDrawCalls_ = ctx.drawCalls();
   }
   if (overlay_ && &device == drawDevice_) overlay_(device);
   device.present();

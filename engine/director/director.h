@@ -87,6 +87,8 @@ class Director {
   // shown (the window's statistics).
   void setOverlay(std::function<void(RenderDevice&)> overlay) { overlay_ = std::move(overlay); }
   void drawScene(RenderDevice& device);
+  // Draw calls the last drawScene issued (the overlay not counted).
+  int lastDrawCalls() const { return lastDrawCalls_; }
   // Renders the running scene at the view's pixel size and writes a PNG.
   bool saveScreenshot(const std::string& path);
 
@@ -116,6 +118,7 @@ class Director {
   Size designSize_;
   RenderDevice* drawDevice_ = nullptr;
   std::function<void(RenderDevice&)> overlay_;
+  int lastDrawCalls_ = 0;
   std::unique_ptr<RenderDevice> screenshotDevice_;
 };
 

@@ -31,7 +31,7 @@ class RenderContext {
 
  private:
   RenderDevice& device_;
-  float sx_, sy_, height_;
+  float sx_, sy_, width_, height_;
   int drawCalls_ = 0;
 };
 

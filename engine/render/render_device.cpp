@@ -91,6 +91,7 @@ void RenderDevice::textureDestroyed(Texture* texture) {
 RenderContext::RenderContext(RenderDevice& device, Size designSize) : device_(device) {
   sx_ = designSize.width > 0 ? static_cast<float>(device.width()) / designSize.width : 1;
   sy_ = designSize.height > 0 ? static_cast<float>(device.height()) / designSize.height : 1;
+  width_ = static_cast<float>(device.width());
   height_ = static_cast<float>(device.height());
 }
 
@@ -183,6 +184,12 @@ bool asRectCopy(const SDL_Vertex* v, const int* idx, int count, float tw, float 
   return true;
 }
 
+// Whether a rectangle of target pixels reaches a pixel's centre inside the
+// target; one that does not changes no pixel.
+bool reachesTarget(float minX, float minY, float maxX, float maxY, float width, float height) {
+  return maxX > 0 && maxY > 0 && minX < width && minY < height;
+}
+
 }  // namespace
 
 void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int count, const int* indices,
@@ -202,6 +209,18 @@ void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int 
     o.tex_coord.x = v.uv.x / tw;
     o.tex_coord.y = v.uv.y / th;
   }
+  // A draw wholly outside the target, or a picture drawn fully transparent
+  // (blended or added, it leaves every pixel as it was), is not issued.
+  float minX = out[0].position.x, maxX = minX, minY = out[0].position.y, maxY = minY;
+  bool transparent = true;
+  for (const SDL_Vertex& o : out) {
+    minX = std::min(minX, o.position.x);
+    maxX = std::max(maxX, o.position.x);
+    minY = std::min(minY, o.position.y);
+    maxY = std::max(maxY, o.position.y);
+    transparent = transparent && o.color.a == 0;
+  }
+  if (!reachesTarget(minX, minY, maxX, maxY, width_, height_) || (sdlTexture && transparent)) return;
   SDL_Renderer* r = device_.renderer();
   if (sdlTexture) {
     SDL_SetTextureBlendMode(sdlTexture, mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
@@ -225,6 +244,9 @@ void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int 
   for (; k + 6 <= indexCount; k += 6) {
     RectCopy copy;
     if (asRectCopy(out.data(), indices + k, count, tw, th, copy)) {
+      if (copy.color.a == 0 || !reachesTarget(copy.dst.x, copy.dst.y, copy.dst.x + copy.dst.w,
+                                              copy.dst.y + copy.dst.h, width_, height_))
+        continue;
       flush();
       SDL_SetTextureColorMod(sdlTexture, copy.color.r, copy.color.g, copy.color.b);
       SDL_SetTextureAlphaMod(sdlTexture, copy.color.a);
