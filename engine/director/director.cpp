@@ -1,5 +1,6 @@
 #include "engine/director/director.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/base/main_queue.h"
@@ -68,6 +69,7 @@ void Director::applyPendingScene() {
 }
 
 void Director::mainLoop(double dt) {
+  const auto start = std::chrono::steady_clock::now();
   time_ += dt;
   ++frames_;
   Trace::instance().setTime(time_);
@@ -80,6 +82,12 @@ void Director::mainLoop(double dt) {
     if (drawDevice_) drawScene(*drawDevice_);
   }
   AutoreleasePool::instance().drain();
+  lastFrameCost_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (traceFrameCosts_) {
+    nlohmann::json fields = {{"cost_ms", std::round(lastFrameCost_ * 1e6) / 1e3}};
+    if (drawDevice_ && animating_) fields["draw_calls"] = lastDrawCalls_;
+    Trace::instance().emit("frame", std::move(fields));
+  }
 }
 
 void Director::runFor(double seconds) {
@@ -175,6 +183,7 @@ void Director::reset() {
   designSize_ = {};
   viewCreated_ = false;
   viewTitle_.clear();
+  traceFrameCosts_ = false;
   Trace::instance().setTime(0);
 }
 

@@ -89,6 +89,12 @@ class Director {
   void drawScene(RenderDevice& device);
   // Draw calls the last drawScene issued (the overlay not counted).
   int lastDrawCalls() const { return lastDrawCalls_; }
+  // The real time the last mainLoop took: update, drawing and present.
+  double lastFrameCost() const { return lastFrameCost_; }
+  // When on, each frame writes a "frame" event with its cost to the trace.
+  // Off by default: the costs differ from run to run, the rest of the trace
+  // does not.
+  void setTraceFrameCosts(bool on) { traceFrameCosts_ = on; }
   // Renders the running scene at the view's pixel size and writes a PNG.
   bool saveScreenshot(const std::string& path);
 
@@ -119,6 +125,8 @@ class Director {
   RenderDevice* drawDevice_ = nullptr;
   std::function<void(RenderDevice&)> overlay_;
   int lastDrawCalls_ = 0;
+  double lastFrameCost_ = 0;
+  bool traceFrameCosts_ = false;
   std::unique_ptr<RenderDevice> screenshotDevice_;
 };
 

@@ -29,6 +29,7 @@ Texture::~Texture() {
 
 void Texture::replaceSurface(SDL_Surface* surface) {
   if (!surface) return;
+  sourceFile_.clear();
   SDL_Surface* rgba = surface;
   if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
     rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
@@ -70,12 +71,33 @@ void Texture::dropRendererCopies() {
 }
 
 SDL_Texture* Texture::forRenderer(SDL_Renderer* renderer) {
-  if (!surface_ || !renderer) return nullptr;
+  if (!renderer) return nullptr;
   auto it = copies_.find(renderer);
   if (it != copies_.end()) return it->second;
+  if (!surface_ && !sourceFile_.empty()) {
+    std::string why;
+    SDL_Surface* decoded = decodeImageFile(sourceFile_, &why);
+    SDL_Surface* rgba = decoded && decoded->format->format != SDL_PIXELFORMAT_RGBA32
+                            ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0)
+                            : decoded;
+    if (rgba != decoded) SDL_FreeSurface(decoded);
+    if (!rgba || rgba->w != width_ || rgba->h != height_) {
+      logf("texture: cannot load \"%s\" again: %s", name_.c_str(), rgba ? "its size changed" : why.c_str());
+      if (rgba) SDL_FreeSurface(rgba);
+      return nullptr;
+    }
+    surface_ = rgba;
+  }
+  if (!surface_) return nullptr;
   SDL_Texture* copy = SDL_CreateTextureFromSurface(renderer, surface_);
   if (copy) SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
   copies_[renderer] = copy;
+  // The renderer's copy is the one that is drawn: a picture that can be read
+  // again does not keep a second.
+  if (copy && !sourceFile_.empty()) {
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+  }
   return copy;
 }
 
@@ -85,6 +107,12 @@ void Texture::forgetRenderer(SDL_Renderer* renderer) {
 }
 
 size_t Texture::byteSize() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
+
+size_t Texture::residentBytes() const {
+  size_t copies = 0;
+  for (const auto& [renderer, copy] : copies_) copies += copy ? 1 : 0;
+  return byteSize() * (copies + (surface_ ? 1 : 0));
+}
 
 TextureCache& TextureCache::instance() {
   static TextureCache cache;
@@ -115,6 +143,7 @@ Texture* TextureCache::adopt(const std::string& name, SDL_Surface* surface, cons
   }
   Texture* texture = Texture::createWithSurface(surface, name);
   if (!texture) return nullptr;
+  texture->setSourceFile(Files::instance().assetPath(name));
   textures_[name] = texture;
   Trace::instance().emit("texture", {{"file", name}});
   return texture;
@@ -132,6 +161,12 @@ std::vector<std::string> TextureCache::names() const {
 size_t TextureCache::byteSize() const {
   size_t total = 0;
   for (const auto& [name, texture] : textures_) total += texture->byteSize();
+  return total;
+}
+
+size_t TextureCache::residentBytes() const {
+  size_t total = 0;
+  for (const auto& [name, texture] : textures_) total += texture->residentBytes();
   return total;
 }
 

@@ -13,9 +13,10 @@ struct SDL_Renderer;
 
 namespace eng {
 
-// A decoded picture. Pixels stay in memory as an RGBA surface (headless runs
-// need sizes without drawing); GPU-side copies are made per renderer on first
-// draw and dropped with the texture or the renderer.
+// A decoded picture. Pixels stay in memory as an RGBA surface until a
+// renderer has its own copy (made on first draw, dropped with the texture or
+// the renderer); a picture read from a file then lets its surface go and is
+// decoded again should another renderer ask for it. Sizes stay known.
 class Texture : public Ref {
  public:
   // Takes ownership of the surface (converted to RGBA32).
@@ -25,7 +26,11 @@ class Texture : public Ref {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::string& name() const { return name_; }
+  // Null once a picture read from a file has gone to a renderer.
   SDL_Surface* surface() const { return surface_; }
+  // The file the pixels are decoded from again when needed; pictures made
+  // in memory have none and keep their surface.
+  void setSourceFile(std::string path) { sourceFile_ = std::move(path); }
   // Replaces the pixels (same or new size); renderer copies are refreshed.
   void replaceSurface(SDL_Surface* surface);
   // New RGBA pixels, rows packed. At the same size they are copied in place
@@ -35,7 +40,10 @@ class Texture : public Ref {
 
   SDL_Texture* forRenderer(SDL_Renderer* renderer);
   void forgetRenderer(SDL_Renderer* renderer);
+  // The picture's size in RGBA bytes.
   size_t byteSize() const;
+  // What it holds now: the surface, if kept, and one copy per renderer.
+  size_t residentBytes() const;
 
  private:
   Texture() = default;
@@ -43,6 +51,7 @@ class Texture : public Ref {
   SDL_Surface* surface_ = nullptr;
   int width_ = 0, height_ = 0;
   std::string name_;
+  std::string sourceFile_;
   std::unordered_map<SDL_Renderer*, SDL_Texture*> copies_;
 };
 
@@ -52,14 +61,16 @@ class TextureCache {
  public:
   static TextureCache& instance();
   Texture* load(const std::string& name);
-  // Holds a picture decoded elsewhere (taking the surface) under `name`, as
-  // load would have: traced, or, for a null surface, logged with `why`. A
+  // Holds a picture decoded elsewhere from the asset file `name` (taking the
+  // surface), as load would have: traced, or, for a null surface, logged with `why`. A
   // name already held keeps its texture and the surface is freed.
   Texture* adopt(const std::string& name, SDL_Surface* surface, const std::string& why);
   Texture* find(const std::string& name) const;
   void removeAll();
   size_t count() const { return textures_.size(); }
   size_t byteSize() const;
+  // Bytes the held pictures keep in memory (Texture::residentBytes).
+  size_t residentBytes() const;
   // The asset names held, in no particular order.
   std::vector<std::string> names() const;
 

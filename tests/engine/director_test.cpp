@@ -1,7 +1,9 @@
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/actions/action.h"
+#include "engine/render/render_device.h"
 #include "engine/scene/node.h"
 #include "tests/support/engine_fixture.h"
 
@@ -44,6 +46,30 @@ class HalfSwap : public TransitionScene {
 };
 
 class DirectorTest : public testing_support::EngineTest {};
+
+// Frame costs differ from run to run: they reach the trace only when asked,
+// one "frame" event a frame, with the draw calls of frames that drew.
+TEST_F(DirectorTest, FrameCostsGoToTheTraceOnlyWhenAsked) {
+  testing_support::TraceCapture trace;
+  director().stepFrames(3);
+  EXPECT_TRUE(trace.named("frame").empty());
+  director().setTraceFrameCosts(true);
+  director().stepFrames(3);
+  std::unique_ptr<RenderDevice> device = RenderDevice::createSoftware(64, 48);
+  ASSERT_NE(device, nullptr);
+  director().setDrawDevice(device.get());
+  director().stepFrames(1);
+  director().setDrawDevice(nullptr);
+  director().setTraceFrameCosts(false);
+  director().stepFrames(2);
+  const std::vector<nlohmann::json> frames = trace.named("frame");
+  ASSERT_EQ(frames.size(), 4u);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_GE(frames[i]["cost_ms"].get<double>(), 0);
+    EXPECT_EQ(frames[i].contains("draw_calls"), i == 3) << i;
+  }
+  EXPECT_GE(director().lastFrameCost(), 0);
+}
 
 TEST_F(DirectorTest, ReplacementTakesEffectAtTheEndOfTheFrame) {
   testing_support::TraceCapture trace;
