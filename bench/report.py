@@ -70,6 +70,30 @@ for s, state, r in frames(window, "WindowFrame"):
     note = f"slowest frame {r['max_frame_ms']:.1f} ms (first draw: pictures uploaded)" if "max_frame_ms" in r else ""
     add(f"window frame (OpenGL, llvmpipe), {s}, {state}", f"{ms(r):.2f} ms", "≤ 8 ms (busiest)", ms(r) <= 8, note)
 
+for f in ["main_to_category", "category_to_play_area", "play_area_to_category", "language_rebuild"]:
+    r = find(window, f"WindowFade/{f}")
+    if r:
+        add(f"window, screen change {f.replace('_', ' ')}, slowest frame", f"{r['max_frame_ms']:.1f} ms", "≤ 16.7 ms",
+            r["max_frame_ms"] <= 1000 / 60, f"mean {ms(r):.2f} ms over {int(r['frames'])} frames; "
+            f"{r['frames_over_16.7ms']:.1f} frames over 16.7 ms a change")
+
+peer = out / "peer.json"
+ours = find(window, "WindowFrame/play_area/rest")
+if peer.exists():
+    p = json.loads(peer.read_text())
+    if p.get("ours_ms") and p.get("love_ms"):
+        ratio = p["ours_ms"] / p["love_ms"]
+        add("play-area frame beside LÖVE (same pictures, same draw calls)",
+            f"{p['ours_ms']:.2f} vs {p['love_ms']:.2f} ms ({ratio:.2f}×)", "≤ 0.5× LÖVE's", ratio <= 0.5,
+            f"{p['rounds']} rounds alternating under one virtual display; {p['love']}")
+
+for s in SCREENS:
+    r = find(window, f"WindowFrame/{s}/rest")
+    if r and "resident_MiB" in r:
+        add(f"texture cache on {s} in the window", f"{int(r['textures'])} pictures, {r['resident_MiB']:.1f} MiB held",
+            "one copy of each picture", r["resident_MiB"] <= r["texture_MiB"] * 1.001,
+            f"{r['texture_MiB']:.1f} MiB of pictures; what is held is the renderer's copies")
+
 for s in SCREENS:
     r, d = find(screens, f"Screenshot/{s}"), find(screens, f"ScreenshotDraw/{s}")
     if r:
@@ -115,11 +139,12 @@ for s in SCREENS:
             f"{foreign} not its own" + (" (the round fade's overlay)" if foreign == 1 else ""))
 
 for s in SCREENS:
-    none, silent = find(screens, f"Create/{s}/warm_no_endpoint"), find(screens, f"Create/{s}/warm_silent_endpoint")
-    if none and silent:
-        apart = (ms(silent) - ms(none)) / ms(none) * 100
-        add(f"creation, {s}: endpoint that never answers vs none", f"{ms(silent):.2f} vs {ms(none):.2f} ms ({apart:+.1f} %)",
-            "within 5 %", abs(apart) <= 5, f"{int(silent['http_pending'])} hits left waiting")
+    r = find(screens, f"Create/{s}/analytics_pair")
+    if r:
+        apart = r["apart_pct"]
+        add(f"creation, {s}: endpoint that never answers vs none (interleaved)",
+            f"{r['silent_endpoint_ms']:.2f} vs {r['no_endpoint_ms']:.2f} ms ({apart:+.1f} %)",
+            "within 5 %", abs(apart) <= 5, f"100 pairs in turns; {int(r['http_pending'])} hits left waiting")
 
 poses = [(n.split("/")[-1], ms(r) * 1000) for n, r in engine.items() if n.startswith("SkeletonFrame/pose/")]
 quads = [(n.split("/")[-1], ms(r) * 1000) for n, r in engine.items() if n.startswith("SkeletonFrame/pose_and_quads/")]

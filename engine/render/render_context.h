@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/base/geometry.h"
 
 namespace eng {
@@ -28,6 +30,12 @@ class RenderContext {
                 BlendMode mode = BlendMode::Alpha);
   RenderDevice& device() { return device_; }
   int drawCalls() const { return drawCalls_; }
+
+  // Sees every draw that is issued, vertices in target pixels (origin top
+  // left) and picture coordinates in pixels: the benchmarks write a frame's
+  // draws out this way to draw them elsewhere. Null stops it.
+  using Observer = std::function<void(Texture*, const Vertex*, int, const int*, int, BlendMode)>;
+  static void setObserver(Observer observer);
 
  private:
   RenderDevice& device_;

@@ -88,6 +88,15 @@ void RenderDevice::textureDestroyed(Texture* texture) {
   for (RenderDevice* d : liveDevices()) d->served_.erase(texture);
 }
 
+namespace {
+RenderContext::Observer& drawObserver() {
+  static RenderContext::Observer observer;
+  return observer;
+}
+}  // namespace
+
+void RenderContext::setObserver(Observer observer) { drawObserver() = std::move(observer); }
+
 RenderContext::RenderContext(RenderDevice& device, Size designSize) : device_(device) {
   sx_ = designSize.width > 0 ? static_cast<float>(device.width()) / designSize.width : 1;
   sy_ = designSize.height > 0 ? static_cast<float>(device.height()) / designSize.height : 1;
@@ -221,6 +230,11 @@ void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int 
     transparent = transparent && o.color.a == 0;
   }
   if (!reachesTarget(minX, minY, maxX, maxY, width_, height_) || (sdlTexture && transparent)) return;
+  if (const Observer& observe = drawObserver()) {
+    std::vector<Vertex> seen(vertices, vertices + count);
+    for (int i = 0; i < count; ++i) seen[static_cast<size_t>(i)].pos = {out[static_cast<size_t>(i)].position.x, out[static_cast<size_t>(i)].position.y};
+    observe(texture, seen.data(), count, indices, indexCount, mode);
+  }
   SDL_Renderer* r = device_.renderer();
   if (sdlTexture) {
     SDL_SetTextureBlendMode(sdlTexture, mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);

@@ -31,6 +31,7 @@ class Texture : public Ref {
   // The file the pixels are decoded from again when needed; pictures made
   // in memory have none and keep their surface.
   void setSourceFile(std::string path) { sourceFile_ = std::move(path); }
+  const std::string& sourceFile() const { return sourceFile_; }
   // Replaces the pixels (same or new size); renderer copies are refreshed.
   void replaceSurface(SDL_Surface* surface);
   // New RGBA pixels, rows packed. At the same size they are copied in place
