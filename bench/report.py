@@ -98,7 +98,7 @@ for s in SCREENS:
     r, d = find(screens, f"Screenshot/{s}"), find(screens, f"ScreenshotDraw/{s}")
     if r:
         note = f"drawing alone {ms(d):.1f} ms, the rest is the PNG file" if d else ""
-        add(f"headless screenshot, {s}", f"{ms(r):.1f} ms", "≤ 40 ms", ms(r) <= 40, note)
+        add(f"headless screenshot (after the first), {s}", f"{ms(r):.1f} ms", "≤ 20 ms (the first)", ms(r) <= 20, note)
 
 for s in SCREENS:
     for cache in ["cold", "warm"]:
@@ -112,7 +112,7 @@ launch = out / "launch.json"
 if launch.exists():
     res = json.loads(launch.read_text())["results"][0]
     t = res["median"] * 1000
-    add("cold launch to the title screen's first drawn frame (whole process)", f"{t:.0f} ms", "≤ 150 ms", t <= 150,
+    add("cold launch to the title screen's first drawn frame (whole process)", f"{t:.0f} ms", "≤ 80 ms", t <= 80,
         f"{len(res['times'])} runs, min {min(res['times']) * 1000:.0f} ms; includes writing the frame as PNG")
 
 play = out / "play_through.json"
@@ -120,7 +120,7 @@ if play.exists():
     res = json.loads(play.read_text())["results"][0]
     speed = 60.0 / res["median"]
     add("60 s scripted play-through, every screen", f"{speed:.0f}× real time ({res['median'] * 1000:.0f} ms)",
-        "≥ 200×", speed >= 200, f"{len(res['times'])} runs")
+        "≥ 400×", speed >= 400, f"{len(res['times'])} runs")
 
 rss = out / "play_through_rss.txt"
 if rss.exists():
@@ -129,6 +129,16 @@ if rss.exists():
         mb = statistics.median(values) / 1024
         add("peak resident memory of the play-through", f"{mb:.0f} MiB", "≤ 120 MB", mb * 1.048576 <= 120,
             f"{len(values)} runs, /usr/bin/time -f %M")
+
+for name, what, runs in [("demo_rss.txt", "peak resident memory of the headless demo, 11 screenshots", "≤ 80 MB"),
+                         ("window_play_rss.txt", "peak resident memory of the play-through in the window", "≤ 120 MB")]:
+    f = out / name
+    if f.exists():
+        values = [int(v) for v in f.read_text().split()]
+        if values:
+            mb = statistics.median(values) / 1024
+            add(what, f"{mb:.0f} MiB", runs, mb * 1.048576 <= float(runs.split()[1]),
+                f"{len(values)} run(s), /usr/bin/time -f %M")
 
 for s in SCREENS:
     r = find(screens, f"HeadlessFrame/{s}/rest")
