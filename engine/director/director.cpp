@@ -122,6 +122,7 @@ void Director::drawScene(RenderDevice& device) {
   lastDrawCalls_ = 0;
   if (running_) {
     RenderContext ctx(device, getWinSize());
+    ctx.setUploadsAhead(&device == drawDevice_);
     drawTree(running_.get(), ctx, Affine::identity());
     lastDrawCalls_ = ctx.drawCalls();
   }

@@ -204,6 +204,11 @@ bool reachesTarget(float minX, float minY, float maxX, float maxY, float width, 
 void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int count, const int* indices,
                                   int indexCount, BlendMode mode) {
   if (count <= 0) return;
+  if (uploadOnly_) {
+    if (texture && budget_ > 0 && !texture->hasCopyFor(device_.renderer()) && device_.textureFor(texture))
+      budget_ -= std::min(budget_, texture->byteSize());
+    return;
+  }
   SDL_Texture* sdlTexture = texture ? device_.textureFor(texture) : nullptr;
   if (texture && !sdlTexture) return;
   std::vector<SDL_Vertex> out(static_cast<size_t>(count));

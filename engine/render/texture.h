@@ -40,6 +40,7 @@ class Texture : public Ref {
   void updatePixels(const uint8_t* rgba, int width, int height);
 
   SDL_Texture* forRenderer(SDL_Renderer* renderer);
+  bool hasCopyFor(SDL_Renderer* renderer) const { return copies_.count(renderer) != 0; }
   void forgetRenderer(SDL_Renderer* renderer);
   // The picture's size in RGBA bytes.
   size_t byteSize() const;

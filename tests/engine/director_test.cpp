@@ -1,9 +1,13 @@
+#include <SDL.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/actions/action.h"
 #include "engine/render/render_device.h"
+#include "engine/render/texture.h"
+#include "engine/scene/sprite.h"
 #include "engine/scene/node.h"
 #include "tests/support/engine_fixture.h"
 
@@ -46,6 +50,46 @@ class HalfSwap : public TransitionScene {
 };
 
 class DirectorTest : public testing_support::EngineTest {};
+
+// While a transition hides its incoming scene, the window's frames send that
+// scene's pictures to the window a budget at a time, without drawing them;
+// screenshots draw only what they show.
+TEST_F(DirectorTest, AHiddenIncomingScenesPicturesReachTheWindowAFewEachFrame) {
+  Scene* next = Scene::create();
+  std::vector<Texture*> pictures;
+  for (int i = 0; i < 3; ++i) {
+    // 1.5 MiB each: two go in the first frame's 2 MiB, the third in the next.
+    const std::string file = "big" + std::to_string(i) + ".png";
+    testing_support::writeSolidPng(dir.file(file), 768, 512, 0, 200, 0);
+    Sprite* s = Sprite::create(file);
+    ASSERT_NE(s, nullptr);
+    s->setPosition(512, 384);
+    next->addChild(s);
+    pictures.push_back(s->getTexture());
+  }
+  director().replaceScene(HalfSwap::create(2.0f, next));
+  director().stepFrames(1);
+  next->setVisible(false);  // as the app's round fade hides it until the swap
+  ASSERT_TRUE(director().saveScreenshot(dir.file("shot.png")));
+
+  std::unique_ptr<RenderDevice> window = RenderDevice::createSoftware(1024, 768);
+  ASSERT_NE(window, nullptr);
+  auto ready = [&] {
+    int n = 0;
+    for (Texture* t : pictures) n += t->hasCopyFor(window->renderer());
+    return n;
+  };
+  EXPECT_EQ(ready(), 0) << "the screenshot drew none of them";
+  director().setDrawDevice(window.get());
+  director().stepFrames(1);
+  EXPECT_EQ(ready(), 2);
+  EXPECT_EQ(director().lastDrawCalls(), 0) << "nothing of the hidden scene is drawn";
+  EXPECT_EQ(static_cast<const uint8_t*>(window->surface()->pixels)[512 * 4 + 384 * window->surface()->pitch + 1], 0);
+  director().stepFrames(1);
+  EXPECT_EQ(ready(), 3);
+  director().setDrawDevice(nullptr);
+  director().reset();
+}
 
 // Frame costs differ from run to run: they reach the trace only when asked,
 // one "frame" event a frame, with the draw calls of frames that drew.
