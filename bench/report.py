@@ -115,6 +115,13 @@ if launch.exists():
     add("cold launch to the title screen's first drawn frame (whole process)", f"{t:.0f} ms", "≤ 80 ms", t <= 80,
         f"{len(res['times'])} runs, min {min(res['times']) * 1000:.0f} ms; includes writing the frame as PNG")
 
+present = out / "first_present.json"
+if present.exists():
+    times = json.loads(present.read_text())["times_ms"]
+    if times:
+        add("exec to the window's first present (OpenGL, llvmpipe)", f"{statistics.median(times):.0f} ms", "-", None,
+            f"{len(times)} runs, min {min(times):.0f} ms; the trace's first drawn frame")
+
 play = out / "play_through.json"
 if play.exists():
     res = json.loads(play.read_text())["results"][0]

@@ -73,6 +73,33 @@ hyperfine --warmup 3 --runs $((reps * 6)) --export-json "$out/launch.json" \
   --prepare "rm -rf $work/launch" \
   "${app[*]} --script bench/scripts/cold_launch.script --data-dir $work/launch/data --screenshots $work/launch"
 
+echo "== exec to the window's first present"
+# The first drawn frame's wall clock in the trace, less the time just before exec.
+cat > "$work/present.sh" <<PRESENT
+set -euo pipefail
+for run in \$(seq $((reps * 2))); do
+  rm -rf "$work/present"
+  start=\$(date +%s%N)
+  build-bench/mirabelt --seed 1234 --script bench/scripts/first_present.script --data-dir "$work/present/data" \
+    --trace "$work/present_\$run.jsonl" --trace-frames > /dev/null 2>&1
+  echo "\$start $work/present_\$run.jsonl"
+done
+PRESENT
+SDL_RENDER_DRIVER=opengl SDL_RENDER_BATCHING=1 vblank_mode=0 \
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/present.sh" > "$work/present_runs.txt"
+python3 - "$work/present_runs.txt" > "$out/first_present.json" <<'PY'
+import json, sys
+times = []
+for line in open(sys.argv[1]):
+    start, trace = line.split()
+    for l in open(trace):
+        e = json.loads(l)
+        if e["ev"] == "frame" and "draw_calls" in e:
+            times.append(e["wall_ms"] - int(start) / 1e6)
+            break
+print(json.dumps({"times_ms": times}))
+PY
+
 echo "== a minute of play through every screen"
 hyperfine --warmup 1 --runs $((reps * 2)) --export-json "$out/play_through.json" \
   --prepare "rm -rf $work/play" \

@@ -84,7 +84,10 @@ void Director::mainLoop(double dt) {
   AutoreleasePool::instance().drain();
   lastFrameCost_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (traceFrameCosts_) {
-    nlohmann::json fields = {{"cost_ms", std::round(lastFrameCost_ * 1e6) / 1e3}};
+    // The wall clock at the frame's end lets a launch be timed from exec.
+    const double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    nlohmann::json fields = {{"cost_ms", std::round(lastFrameCost_ * 1e6) / 1e3},
+                             {"wall_ms", std::round(wall * 1e6) / 1e3}};
     if (drawDevice_ && animating_) fields["draw_calls"] = lastDrawCalls_;
     Trace::instance().emit("frame", std::move(fields));
   }

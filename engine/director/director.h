@@ -91,7 +91,8 @@ class Director {
   int lastDrawCalls() const { return lastDrawCalls_; }
   // The real time the last mainLoop took: update, drawing and present.
   double lastFrameCost() const { return lastFrameCost_; }
-  // When on, each frame writes a "frame" event with its cost to the trace.
+  // When on, each frame writes a "frame" event with its cost and the wall
+  // clock at its end (milliseconds since the epoch) to the trace.
   // Off by default: the costs differ from run to run, the rest of the trace
   // does not.
   void setTraceFrameCosts(bool on) { traceFrameCosts_ = on; }

@@ -110,6 +110,7 @@ TEST_F(DirectorTest, FrameCostsGoToTheTraceOnlyWhenAsked) {
   ASSERT_EQ(frames.size(), 4u);
   for (size_t i = 0; i < frames.size(); ++i) {
     EXPECT_GE(frames[i]["cost_ms"].get<double>(), 0);
+    EXPECT_GT(frames[i]["wall_ms"].get<double>(), 1.6e12);
     EXPECT_EQ(frames[i].contains("draw_calls"), i == 3) << i;
   }
   EXPECT_GE(director().lastFrameCost(), 0);
