@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
+#include <system_error>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -119,6 +121,52 @@ TextureCache& TextureCache::instance() {
   return cache;
 }
 
+TextureCache::~TextureCache() { dropPrefetch(); }
+
+namespace {
+constexpr size_t kMaxDecoders = 8;
+}  // namespace
+
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+  dropPrefetch();
+  for (const std::string& name : names) {
+    if (name.empty() || find(name)) continue;
+    bool seen = false;
+    for (const Decode& d : decodes_) seen = seen || d.name == name;
+    if (!seen) decodes_.push_back({name, Files::instance().assetPath(name), "", nullptr, false});
+  }
+  if (decodes_.empty()) return;
+  initImageDecoding();
+  nextDecode_ = 0;
+  auto work = [this] {
+    for (size_t i = nextDecode_++; i < decodes_.size(); i = nextDecode_++)
+      decodes_[i].surface = decodeImageFile(decodes_[i].path, &decodes_[i].why);
+  };
+  const size_t workers = std::min<size_t>({decodes_.size(), std::max(1u, std::thread::hardware_concurrency()), kMaxDecoders});
+  for (size_t i = 0; i < workers; ++i) {
+    try {
+      decoders_.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // the first load decodes what is left
+    }
+  }
+}
+
+void TextureCache::finishPrefetch() {
+  // The caller decodes what no worker has taken yet, then waits for them.
+  for (size_t i = nextDecode_++; i < decodes_.size(); i = nextDecode_++)
+    decodes_[i].surface = decodeImageFile(decodes_[i].path, &decodes_[i].why);
+  for (std::thread& t : decoders_) t.join();
+  decoders_.clear();
+}
+
+void TextureCache::dropPrefetch() {
+  finishPrefetch();
+  for (Decode& d : decodes_)
+    if (d.surface) SDL_FreeSurface(d.surface);
+  decodes_.clear();
+}
+
 Texture* TextureCache::find(const std::string& name) const {
   auto it = textures_.find(name);
   return it == textures_.end() ? nullptr : it->second.get();
@@ -127,6 +175,20 @@ Texture* TextureCache::find(const std::string& name) const {
 Texture* TextureCache::load(const std::string& name) {
   if (Texture* hit = find(name)) return hit;
   if (name.empty()) return nullptr;
+  for (Decode& d : decodes_) {
+    if (d.taken || d.name != name) continue;
+    finishPrefetch();
+    d.taken = true;
+    // The path is looked at again: the assets folder may have moved since.
+    if (d.path == Files::instance().assetPath(name)) {
+      SDL_Surface* surface = d.surface;
+      d.surface = nullptr;
+      return adopt(name, surface, d.why);
+    }
+    if (d.surface) SDL_FreeSurface(d.surface);
+    d.surface = nullptr;
+    break;
+  }
   std::string why;
   SDL_Surface* surface = decodeImageFile(Files::instance().assetPath(name), &why);
   return adopt(name, surface, why);
@@ -149,7 +211,10 @@ Texture* TextureCache::adopt(const std::string& name, SDL_Surface* surface, cons
   return texture;
 }
 
-void TextureCache::removeAll() { textures_.clear(); }
+void TextureCache::removeAll() {
+  dropPrefetch();
+  textures_.clear();
+}
 
 std::vector<std::string> TextureCache::names() const {
   std::vector<std::string> out;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -62,7 +65,15 @@ class Texture : public Ref {
 class TextureCache {
  public:
   static TextureCache& instance();
+  ~TextureCache();
   Texture* load(const std::string& name);
+  // Starts decoding these asset pictures on worker threads. A later load of
+  // one of them takes its decode, waiting for the workers if need be,
+  // instead of decoding it on the calling thread; what it traces and logs is
+  // the same, at the same point. Names held or already being read are
+  // skipped; decodes never loaded are dropped by the next prefetch or
+  // removeAll.
+  void prefetch(const std::vector<std::string>& names);
   // Holds a picture decoded elsewhere from the asset file `name` (taking the
   // surface), as load would have: traced, or, for a null surface, logged with `why`. A
   // name already held keeps its texture and the surface is freed.
@@ -77,7 +88,17 @@ class TextureCache {
   std::vector<std::string> names() const;
 
  private:
+  struct Decode {
+    std::string name, path, why;
+    SDL_Surface* surface = nullptr;
+    bool taken = false;
+  };
+  void finishPrefetch();
+  void dropPrefetch();
   std::unordered_map<std::string, RefPtr<Texture>> textures_;
+  std::vector<Decode> decodes_;
+  std::atomic<size_t> nextDecode_{0};
+  std::vector<std::thread> decoders_;
 };
 
 }  // namespace eng

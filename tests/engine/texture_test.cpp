@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/render/texture.h"
 #include "tests/support/test_support.h"
 #include "tests/support/engine_fixture.h"
@@ -99,6 +101,39 @@ TEST_F(TextureTest, APictureFromAFileKeepsOnlyTheRenderersCopy) {
   EXPECT_NE(memory->surface(), nullptr);
   EXPECT_EQ(memory->residentBytes(), 2 * memory->byteSize());
   eng::TextureCache::instance().removeAll();
+}
+
+// Pictures decoded ahead on workers are taken where they are loaded: the
+// same pixels, and the same trace events and log lines at the same points
+// as loads without the prefetch, a missing file included.
+TEST_F(TextureTest, PrefetchedPicturesLoadAsPlainLoadsDo) {
+  testing_support::writeSolidPng(dir.file("a.png"), 4, 4, 10, 0, 0);
+  testing_support::writeSolidPng(dir.file("b.png"), 8, 2, 0, 20, 0);
+  testing_support::writeSolidPng(dir.file("unused.png"), 2, 2, 0, 0, 30);
+  eng::setLogToStderr(false);
+  eng::TextureCache& cache = eng::TextureCache::instance();
+  auto loads = [&](bool prefetch) {
+    cache.removeAll();
+    testing_support::TraceCapture trace;
+    if (prefetch) cache.prefetch({"b.png", "missing.png", "a.png", "unused.png", "a.png"});
+    std::vector<std::string> seen;
+    for (const char* name : {"a.png", "missing.png", "b.png", "a.png"}) {
+      eng::Texture* t = cache.load(name);
+      seen.push_back(t ? std::to_string(t->width()) + "x" + std::to_string(t->height()) + " " +
+                             std::to_string(draw(*t).r + draw(*t).g)
+                       : "none");
+    }
+    for (const auto& e : trace.events()) seen.push_back(e.dump());
+    seen.push_back(std::to_string(cache.count()));
+    return seen;
+  };
+  const std::vector<std::string> plain = loads(false);
+  EXPECT_EQ(loads(true), plain);
+  EXPECT_EQ(plain.size(), 4u + 3u + 1u) << "two texture events and a log line";
+  cache.prefetch({"unused.png"});
+  cache.removeAll();  // an untaken decode is dropped
+  EXPECT_EQ(cache.count(), 0u);
+  eng::setLogToStderr(true);
 }
 
 }  // namespace
