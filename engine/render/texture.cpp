@@ -125,45 +125,56 @@ TextureCache::~TextureCache() { dropPrefetch(); }
 
 namespace {
 constexpr size_t kMaxDecoders = 8;
+enum { kFree, kDecoding, kDecoded };
 }  // namespace
+
+bool TextureCache::claimAndDecode(Decode& d) {
+  int expected = kFree;
+  if (!d.state.compare_exchange_strong(expected, kDecoding)) return false;
+  d.surface = decodeImageFile(d.path, &d.why);
+  return true;
+}
 
 void TextureCache::prefetch(const std::vector<std::string>& names) {
   dropPrefetch();
   for (const std::string& name : names) {
     if (name.empty() || find(name)) continue;
     bool seen = false;
-    for (const Decode& d : decodes_) seen = seen || d.name == name;
-    if (!seen) decodes_.push_back({name, Files::instance().assetPath(name), "", nullptr, false});
+    for (const auto& d : decodes_) seen = seen || d->name == name;
+    if (seen) continue;
+    auto d = std::make_unique<Decode>();
+    d->name = name;
+    d->path = Files::instance().assetPath(name);
+    decodes_.push_back(std::move(d));
   }
   if (decodes_.empty()) return;
   initImageDecoding();
-  nextDecode_ = 0;
   auto work = [this] {
-    for (size_t i = nextDecode_++; i < decodes_.size(); i = nextDecode_++)
-      decodes_[i].surface = decodeImageFile(decodes_[i].path, &decodes_[i].why);
+    for (const auto& d : decodes_) {
+      if (!claimAndDecode(*d)) continue;
+      {
+        std::lock_guard<std::mutex> lock(decodedMutex_);
+        d->state = kDecoded;
+      }
+      decoded_.notify_all();
+    }
   };
-  const size_t workers = std::min<size_t>({decodes_.size(), std::max(1u, std::thread::hardware_concurrency()), kMaxDecoders});
+  const size_t workers =
+      std::min<size_t>({decodes_.size(), std::max(1u, std::thread::hardware_concurrency()), kMaxDecoders});
   for (size_t i = 0; i < workers; ++i) {
     try {
       decoders_.emplace_back(work);
     } catch (const std::system_error&) {
-      break;  // the first load decodes what is left
+      break;  // a load decodes what no worker took
     }
   }
 }
 
-void TextureCache::finishPrefetch() {
-  // The caller decodes what no worker has taken yet, then waits for them.
-  for (size_t i = nextDecode_++; i < decodes_.size(); i = nextDecode_++)
-    decodes_[i].surface = decodeImageFile(decodes_[i].path, &decodes_[i].why);
+void TextureCache::dropPrefetch() {
   for (std::thread& t : decoders_) t.join();
   decoders_.clear();
-}
-
-void TextureCache::dropPrefetch() {
-  finishPrefetch();
-  for (Decode& d : decodes_)
-    if (d.surface) SDL_FreeSurface(d.surface);
+  for (const auto& d : decodes_)
+    if (d->surface) SDL_FreeSurface(d->surface);
   decodes_.clear();
 }
 
@@ -175,18 +186,20 @@ Texture* TextureCache::find(const std::string& name) const {
 Texture* TextureCache::load(const std::string& name) {
   if (Texture* hit = find(name)) return hit;
   if (name.empty()) return nullptr;
-  for (Decode& d : decodes_) {
+  for (const auto& p : decodes_) {
+    Decode& d = *p;
     if (d.taken || d.name != name) continue;
-    finishPrefetch();
-    d.taken = true;
-    // The path is looked at again: the assets folder may have moved since.
-    if (d.path == Files::instance().assetPath(name)) {
-      SDL_Surface* surface = d.surface;
-      d.surface = nullptr;
-      return adopt(name, surface, d.why);
+    // Decoded here unless a worker has it, in which case its result is awaited.
+    if (!claimAndDecode(d)) {
+      std::unique_lock<std::mutex> lock(decodedMutex_);
+      decoded_.wait(lock, [&d] { return d.state == kDecoded; });
     }
-    if (d.surface) SDL_FreeSurface(d.surface);
+    d.taken = true;
+    SDL_Surface* surface = d.surface;
     d.surface = nullptr;
+    // The assets folder may have moved since the prefetch.
+    if (d.path == Files::instance().assetPath(name)) return adopt(name, surface, d.why);
+    if (surface) SDL_FreeSurface(surface);
     break;
   }
   std::string why;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -91,13 +93,16 @@ class TextureCache {
   struct Decode {
     std::string name, path, why;
     SDL_Surface* surface = nullptr;
+    std::atomic<int> state{0};  // kFree, kDecoding, kDecoded
     bool taken = false;
   };
-  void finishPrefetch();
+  // Decodes the picture unless a worker has it; true when this call did.
+  static bool claimAndDecode(Decode& d);
   void dropPrefetch();
   std::unordered_map<std::string, RefPtr<Texture>> textures_;
-  std::vector<Decode> decodes_;
-  std::atomic<size_t> nextDecode_{0};
+  std::vector<std::unique_ptr<Decode>> decodes_;
+  std::mutex decodedMutex_;
+  std::condition_variable decoded_;
   std::vector<std::thread> decoders_;
 };
 
