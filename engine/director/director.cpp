@@ -1,5 +1,6 @@
 #include "engine/director/director.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -7,6 +8,7 @@
 #include "engine/base/trace.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_device.h"
+#include "engine/render/texture.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/visit.h"
@@ -63,9 +65,20 @@ void Director::applyPendingScene() {
       }
       oldTransition->cleanup();
     }
+    std::vector<std::string> before;
+    if (newTransition) before = TextureCache::instance().names();
     next->onEnter();
+    // A transition's own pictures (its overlay) stay for the next one.
+    if (newTransition) {
+      transitionPictures_.clear();
+      for (const std::string& name : TextureCache::instance().names())
+        if (std::find(before.begin(), before.end(), name) == before.end()) transitionPictures_.insert(name);
+    }
   }
   if (!newTransition) Trace::instance().emit("scene", {{"name", next->sceneName()}});
+  // Once the screen before is gone, the pictures only the cache still holds
+  // are let go (the end of the frame, when the old scene has been freed).
+  if (!newTransition) releaseUnusedPictures_ = true;
 }
 
 void Director::mainLoop(double dt) {
@@ -82,6 +95,10 @@ void Director::mainLoop(double dt) {
     if (drawDevice_) drawScene(*drawDevice_);
   }
   AutoreleasePool::instance().drain();
+  if (releaseUnusedPictures_) {
+    releaseUnusedPictures_ = false;
+    TextureCache::instance().removeUnused(transitionPictures_);
+  }
   lastFrameCost_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (traceFrameCosts_) {
     // The wall clock at the frame's end lets a launch be timed from exec.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -128,6 +129,8 @@ class Director {
   int lastDrawCalls_ = 0;
   double lastFrameCost_ = 0;
   bool traceFrameCosts_ = false;
+  bool releaseUnusedPictures_ = false;
+  std::set<std::string> transitionPictures_;
   std::unique_ptr<RenderDevice> screenshotDevice_;
 };
 

@@ -229,6 +229,11 @@ void TextureCache::removeAll() {
   textures_.clear();
 }
 
+void TextureCache::removeUnused(const std::set<std::string>& keep) {
+  std::erase_if(textures_,
+                [&keep](const auto& entry) { return entry.second->refCount() == 1 && keep.count(entry.first) == 0; });
+}
+
 std::vector<std::string> TextureCache::names() const {
   std::vector<std::string> out;
   out.reserve(textures_.size());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -82,6 +83,8 @@ class TextureCache {
   Texture* adopt(const std::string& name, SDL_Surface* surface, const std::string& why);
   Texture* find(const std::string& name) const;
   void removeAll();
+  // Lets go of the pictures nothing but the cache holds, except those named.
+  void removeUnused(const std::set<std::string>& keep = {});
   size_t count() const { return textures_.size(); }
   size_t byteSize() const;
   // Bytes the held pictures keep in memory (Texture::residentBytes).

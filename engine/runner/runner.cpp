@@ -1,6 +1,9 @@
 #include "engine/runner/runner.h"
 
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <iostream>
 #include <iterator>
 #include <random>
@@ -182,6 +185,12 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::string& name, st
 namespace eng {
 
 int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions, const AppFactory& makeApp) {
+#ifdef __GLIBC__
+  // glibc gives each allocating thread an arena of its own and seldom hands
+  // back what is freed into one: the pictures the decoding workers made and
+  // the main thread freed kept a play-through 25 MB above its need.
+  mallopt(M_ARENA_MAX, 2);
+#endif
   std::string program = argc > 0 ? argv[0] : "runner";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   for (const auto& a : args) {

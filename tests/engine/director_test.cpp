@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,51 @@ TEST_F(DirectorTest, AHiddenIncomingScenesPicturesReachTheWindowAFewEachFrame) {
   EXPECT_EQ(ready(), 3);
   director().setDrawDevice(nullptr);
   director().reset();
+}
+
+// A transition whose overlay picture it loads itself, as the app's does.
+class OverlaySwap : public HalfSwap {
+ public:
+  static OverlaySwap* create(float d, Scene* in) {
+    auto* t = new OverlaySwap();
+    t->initWithDuration(d, in);
+    t->autorelease();
+    return t;
+  }
+  void onEnter() override {
+    HalfSwap::onEnter();
+    overlay_ = Sprite::create("overlay.png");
+  }
+  void onExit() override {
+    HalfSwap::onExit();
+    overlay_ = nullptr;
+  }
+
+ private:
+  RefPtr<Sprite> overlay_;
+};
+
+// When a scene change is over, the pictures only the cache still holds (the
+// screen before's) are let go; those the new screen shows stay, and so does
+// the transition's own overlay, for the next change.
+TEST_F(DirectorTest, PicturesOfTheScreenBeforeAreLetGoOnceTheChangeIsOver) {
+  for (const char* file : {"old.png", "both.png", "new.png", "overlay.png", "spare.png"})
+    testing_support::writeSolidPng(dir.file(file), 2, 2, 9, 9, 9);
+  Scene* before = Scene::create();
+  for (const char* file : {"old.png", "both.png"}) before->addChild(Sprite::create(file));
+  director().replaceScene(before);
+  director().stepFrames(1);
+  TextureCache::instance().load("spare.png");
+  Scene* after = Scene::create();
+  for (const char* file : {"both.png", "new.png"}) after->addChild(Sprite::create(file));
+  director().replaceScene(OverlaySwap::create(0.5f, after));
+  director().stepFrames(2);
+  EXPECT_NE(TextureCache::instance().find("old.png"), nullptr) << "the change is not over";
+  director().runFor(1);
+  ASSERT_EQ(director().getRunningScene(), after);
+  std::vector<std::string> names = TextureCache::instance().names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"both.png", "new.png", "overlay.png"}));
 }
 
 // Frame costs differ from run to run: they reach the trace only when asked,
