@@ -92,7 +92,11 @@ SDL_Texture* Texture::forRenderer(SDL_Renderer* renderer) {
   }
   if (!surface_) return nullptr;
   SDL_Texture* copy = SDL_CreateTextureFromSurface(renderer, surface_);
-  if (copy) SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+  if (copy) {
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    // Scaled pictures are sampled between pixels, not stair-stepped.
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+  }
   copies_[renderer] = copy;
   // The renderer's copy is the one that is drawn: a picture that can be read
   // again does not keep a second.
