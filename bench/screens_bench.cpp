@@ -153,10 +153,12 @@ void CreateAnalyticsPair(benchmark::State& state, Screen screen) {
   eng::Director& d = eng::Director::instance();
   app.enter(screen, kOstrich);
   std::vector<double> silent, none;
+  size_t pair = 0;
   for (auto _ : state) {
     double total = 0;
+    const bool endpointFirst = pair++ % 2 == 0;
     for (int k = 0; k < 2; ++k) {
-      const bool withEndpoint = (k == 0) == (silent.size() % 2 == 0);
+      const bool withEndpoint = (k == 0) == endpointFirst;
       GoogleAnalytics::setEndpoint(withEndpoint ? url : std::string());
       bench::Stopwatch watch;
       eng::Scene* scene = bench::createScreenScene(screen);
