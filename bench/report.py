@@ -98,7 +98,8 @@ for s in SCREENS:
     r, d = find(screens, f"Screenshot/{s}"), find(screens, f"ScreenshotDraw/{s}")
     if r:
         note = f"drawing alone {ms(d):.1f} ms, the rest is the PNG file" if d else ""
-        add(f"headless screenshot (after the first), {s}", f"{ms(r):.1f} ms", "≤ 20 ms (the first)", ms(r) <= 20, note)
+        # The goal is the first screenshot's; this one comes after it.
+        add(f"headless screenshot (after the first), {s}", f"{ms(r):.1f} ms", "(≤ 20 ms, the first)", None, note)
 
 for s in SCREENS:
     for cache in ["cold", "warm"]:
