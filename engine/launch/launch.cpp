@@ -1,5 +1,9 @@
 #include "launch/launch.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdlib>
 #include <iostream>
 
@@ -77,6 +81,12 @@ std::unique_ptr<Application> openApp(const LaunchSetup& setup, const RunnerOptio
 }
 
 int run(int argc, char** argv, const LaunchSetup& setup, std::unique_ptr<HostBridge>& host) {
+#ifdef __GLIBC__
+  // glibc gives each allocating thread an arena of its own and seldom hands
+  // back what is freed into one: the pictures the decoding workers made and
+  // the main thread freed kept a play-through 25 MB above its need.
+  mallopt(M_ARENA_MAX, 2);
+#endif
   std::set<std::string> extraOptions = setup.extraOptions;
   if (setup.host) extraOptions.insert({"audio", "host"});
   std::string program = argc > 0 ? argv[0] : "runner";

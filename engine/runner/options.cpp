@@ -41,6 +41,10 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
       o.headless = true;
       continue;
     }
+    if (a == "--trace-frames") {
+      o.traceFrames = true;
+      continue;
+    }
     if (a.rfind("--", 0) != 0) {
       error = "unexpected argument '" + a + "'";
       return std::nullopt;
@@ -104,8 +108,8 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
 
 std::string runnerUsage(const std::string& program, const std::set<std::string>& extraOptions) {
   std::string u = "usage: " + program +
-                  " [--headless] [--script FILE|-] [--trace FILE] [--view WxH] [--lang CODE]\n"
-                  "       [--data-dir DIR] [--assets DIR] [--seed N] [--screenshots DIR] [--record FILE]";
+                  " [--headless] [--script FILE|-] [--trace FILE [--trace-frames]] [--view WxH]\n"
+                  "       [--lang CODE] [--data-dir DIR] [--assets DIR] [--seed N] [--screenshots DIR] [--record FILE]";
   for (const auto& e : extraOptions) u += " [--" + e + " VALUE]";
   return u + "\n";
 }

@@ -44,6 +44,7 @@ bool Runner::prepare(std::string& error) {
   if (!options_.seed) options_.seed = (static_cast<uint64_t>(std::random_device{}()) << 32) | std::random_device{}();
   Random::instance().seed(*options_.seed);
   Director& d = Director::instance();
+  d.setTraceFrameCosts(options_.traceFrames);
   d.setFrameSize({static_cast<float>(options_.viewWidth), static_cast<float>(options_.viewHeight)});
   return true;
 }
