@@ -1,6 +1,7 @@
 #include "engine/runner/runner.h"
 
-#include <fstream>
+#include <unistd.h>
+
 #include <iostream>
 #include <iterator>
 #include <random>
@@ -160,17 +161,14 @@ bool Runner::play(Application& app, const ScriptCommand& c) {
 std::optional<std::vector<ScriptCommand>> loadScript(const std::string& name, std::string& error) {
   std::string text;
   if (name.empty()) return std::vector<ScriptCommand>{};
-  if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
-      error = "cannot read the script file '" + name + "'";
-      return std::nullopt;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
   std::string why;
+  auto bytes = name == "-" ? readStream(STDIN_FILENO, FileKind::Script, &why)
+                           : readFileBytes(name, FileKind::Script, &why);
+  if (!bytes) {
+    error = (name == "-" ? std::string("standard input") : "the script file '" + name + "'") + " " + why;
+    return std::nullopt;
+  }
+  text.assign(bytes->begin(), bytes->end());
   auto commands = parseScript(text, why);
   if (!commands) error = (name == "-" ? std::string("standard input") : name) + ", " + why;
   return commands;

@@ -363,8 +363,8 @@ TEST_F(SettingsTest, ConcurrentWritersAndFlushesLoseNothing) {
   ASSERT_TRUE(again.open(path_));
   EXPECT_EQ(again.keys().size(), static_cast<size_t>(2 * kKeys + 2));
   for (int i = 0; i < kKeys; ++i) {
-    ASSERT_EQ(again.getInt("a" + std::to_string(i), -1), i);
-    ASSERT_EQ(again.getInt("b" + std::to_string(i), -1), i);
+    ASSERT_EQ(again.getInt(std::string("a").append(std::to_string(i)), -1), i);
+    ASSERT_EQ(again.getInt(std::string("b").append(std::to_string(i)), -1), i);
   }
   EXPECT_EQ(again.getString("alast"), std::to_string(kKeys - 1));
 }
