@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <random>
@@ -36,7 +37,15 @@ Runner::Runner(RunnerOptions options, RunnerHostHooks hooks) : options_(std::mov
 
 bool Runner::prepare(std::string& error) {
   Files& files = Files::instance();
-  if (!options_.assetsDir.empty()) files.setAssetsDir(options_.assetsDir);
+  if (!options_.assetsDir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options_.assetsDir, ec)) {
+      error = "the assets folder '" + options_.assetsDir +
+              (std::filesystem::exists(options_.assetsDir, ec) ? "' is not a folder" : "' does not exist");
+      return false;
+    }
+    files.setAssetsDir(options_.assetsDir);
+  }
   if (!options_.dataDir.empty()) files.setWritableDir(options_.dataDir);
   if (!makeDirs(files.writableDir())) {
     error = "cannot create the data folder '" + files.writableDir() + "'";
@@ -79,11 +88,17 @@ bool Runner::launch(Application& app, const std::vector<ScriptCommand>& commands
   return true;
 }
 
-void Runner::finish() {
+bool Runner::finish() {
   Director::instance().reset();
   AutoreleasePool::instance().drain();
   Settings::instance().close();
-  Trace::instance().close();
+  std::string why;
+  const bool traced = Trace::instance().close(&why);
+  if (!traced) logf("cannot write the trace file '%s' (%s)", options_.trace.c_str(), why.c_str());
+  if (unwrittenScreenshots_ > 0) {
+    logf("%d screenshot%s could not be written", unwrittenScreenshots_, unwrittenScreenshots_ == 1 ? "" : "s");
+  }
+  return traced && unwrittenScreenshots_ == 0;
 }
 
 int Runner::run(Application& app, const std::vector<ScriptCommand>& commands) {
@@ -94,8 +109,7 @@ int Runner::run(Application& app, const std::vector<ScriptCommand>& commands) {
     if (c.kind == ScriptCommand::Kind::Quit) break;
     if (!play(app, c)) return 1;
   }
-  finish();
-  return 0;
+  return finish() ? 0 : 1;
 }
 
 bool Runner::play(Application& app, const ScriptCommand& c) {
@@ -142,7 +156,10 @@ bool Runner::play(Application& app, const ScriptCommand& c) {
       return true;
     case Kind::Screenshot: {
       std::string path = options_.screenshotsDir.empty() ? c.name : options_.screenshotsDir + "/" + c.name;
-      if (!d.saveScreenshot(path)) logf("script line %d: could not write the screenshot '%s'", c.line, path.c_str());
+      if (!d.saveScreenshot(path)) {
+        logf("script line %d: could not write the screenshot '%s'", c.line, path.c_str());
+        ++unwrittenScreenshots_;
+      }
       return true;
     }
     case Kind::Dump:
@@ -178,7 +195,7 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::string& name, st
 
 namespace eng {
 
-int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions, const AppFactory& makeApp) {
+int runProgram(int argc, char** argv, const std::vector<OptionSpec>& extraOptions, const AppFactory& makeApp) {
   std::string program = argc > 0 ? argv[0] : "runner";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   for (const auto& a : args) {
@@ -190,7 +207,7 @@ int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions,
   std::string error;
   auto options = parseRunnerOptions(args, extraOptions, error);
   if (!options) {
-    std::cerr << program << ": " << error << "\n" << runnerUsage(program, extraOptions);
+    std::cerr << program << ": " << error << " (--help lists the options)\n";
     return 2;
   }
   auto commands = loadScript(options->script, error);
