@@ -17,6 +17,12 @@ namespace {
 
 constexpr int kInitialChannels = 16;
 bool gMixerOpen = false;
+// The output stays open after a device is closed: SDL's close waits on its
+// audio thread, which sleeps two buffers (46 ms) to let the sound drain.
+// A closed device leaves it silent, every channel halted; the next device takes it
+// over, and the process's end releases it.
+bool gOutputParked = false;
+bool gOwnsAudioSubsystem = false;
 
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -50,19 +56,24 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open() {
     return nullptr;
   }
   std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice());
-  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      logf("audio: cannot start SDL audio: %s", SDL_GetError());
+  if (gOutputParked) {
+    gOutputParked = false;
+  } else {
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logf("audio: cannot start SDL audio: %s", SDL_GetError());
+        return nullptr;
+      }
+      gOwnsAudioSubsystem = true;
+    }
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) logf("audio: no MP3 decoder: %s", Mix_GetError());
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      logf("audio: cannot open the audio output: %s", Mix_GetError());
+      Mix_Quit();
+      if (gOwnsAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      gOwnsAudioSubsystem = false;
       return nullptr;
     }
-    device->ownsAudioSubsystem_ = true;
-  }
-  if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) logf("audio: no MP3 decoder: %s", Mix_GetError());
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    logf("audio: cannot open the audio output: %s", Mix_GetError());
-    Mix_Quit();
-    if (device->ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
   }
   device->channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)));
   device->open_ = true;
@@ -80,11 +91,20 @@ void MixerAudioDevice::close() {
   chunks_.clear();
   freeMusic();
   channels_.clear();
-  Mix_CloseAudio();
-  Mix_Quit();
-  if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  gOutputParked = true;
   open_ = false;
   gMixerOpen = false;
+}
+
+bool MixerAudioDevice::outputParked() { return gOutputParked; }
+
+void MixerAudioDevice::releaseOutput() {
+  if (!gOutputParked) return;
+  Mix_CloseAudio();
+  Mix_Quit();
+  if (gOwnsAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  gOwnsAudioSubsystem = false;
+  gOutputParked = false;
 }
 
 void MixerAudioDevice::freeMusic() {

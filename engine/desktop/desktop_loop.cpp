@@ -136,11 +136,13 @@ bool DesktopLoop::frame(bool show) {
   const double dt = interval();
   d.setDrawDevice(show ? &window_.device() : nullptr);
   recorder_.beginFrame(dt);
+  const double start = clock_.now();
   d.mainLoop(dt);
+  const double cost = clock_.now() - start;
   recorder_.endFrame();
   d.setDrawDevice(&window_.device());
   if (show && d.isAnimating()) {
-    stats_.frameShown(clock_.now());
+    stats_.frameShown(clock_.now(), cost);
     redraw_ = false;
     ++shown_;
   }

@@ -56,6 +56,7 @@ const std::vector<OptionSpec>& runnerOptionSpecs() {
       {"headless", "", "no window, on the virtual clock (also when none opens)", {}},
       {"script", "FILE|-", "play a script's commands (\"-\": standard input)", {}},
       {"trace", "FILE", "write the run's events to FILE, a JSON object a line", {}},
+      {"trace-frames", "", "with --trace: each frame's cost as a \"frame\" event", {}},
       {"view", "WxH", "the view in pixels, 16 to 16384 a side (default 1024x768)", {}},
       {"lang", "CODE", "the device's two-letter language code (default en)", {}},
       {"data-dir", "DIR", "settings and written pictures (default: the user's)", {}},
@@ -94,6 +95,7 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
         return std::nullopt;
       }
       if (name == "headless") o.headless = true;
+      if (name == "trace-frames") o.traceFrames = true;
       continue;
     }
     if (!inlineValue) {

@@ -13,6 +13,7 @@ struct RunnerOptions {
   bool headless = false;
   std::string script;  // "-" reads standard input; empty runs no script
   std::string trace;
+  bool traceFrames = false;  // each frame's cost in the trace as a "frame" event
   int viewWidth = 1024, viewHeight = 768;
   std::string language = "en";
   std::string dataDir;    // empty: the per-user default

@@ -1,6 +1,9 @@
 #include "engine/runner/runner.h"
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <filesystem>
 #include <iostream>
@@ -66,6 +69,7 @@ bool Runner::prepare(std::string& error) {
   if (!options_.seed) options_.seed = (static_cast<uint64_t>(std::random_device{}()) << 32) | std::random_device{}();
   Random::instance().seed(*options_.seed);
   Director& d = Director::instance();
+  d.setTraceFrameCosts(options_.traceFrames);
   d.setFrameSize({static_cast<float>(options_.viewWidth), static_cast<float>(options_.viewHeight)});
   return true;
 }
@@ -196,6 +200,12 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::string& name, st
 namespace eng {
 
 int runProgram(int argc, char** argv, const std::vector<OptionSpec>& extraOptions, const AppFactory& makeApp) {
+#ifdef __GLIBC__
+  // glibc gives each allocating thread an arena of its own and seldom hands
+  // back what is freed into one: the pictures the decoding workers made and
+  // the main thread freed kept a play-through 25 MB above its need.
+  mallopt(M_ARENA_MAX, 2);
+#endif
   std::string program = argc > 0 ? argv[0] : "runner";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   for (const auto& a : args) {

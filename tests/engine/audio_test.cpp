@@ -211,6 +211,33 @@ TEST_F(AudioMixer, ShutdownReleasesTheMixerForANewDevice) {
   reopened->close();
 }
 
+// Closing does not wait for SDL's audio thread to drain the output: the
+// output stays open and silent for the next device, which plays through it.
+TEST_F(AudioMixer, CloseLeavesTheOutputOpenAndSilentForTheNextDevice) {
+  audio().playEffect("tone_3s.mp3");
+  audio().playMusic("tone_3s.mp3", true);
+  audio().shutdown();
+  EXPECT_TRUE(MixerAudioDevice::outputParked());
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  EXPECT_NE(Mix_QuerySpec(&rate, &format, &channels), 0) << "the output was closed";
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+
+  auto next = MixerAudioDevice::open();
+  ASSERT_NE(next, nullptr);
+  EXPECT_FALSE(MixerAudioDevice::outputParked());
+  EXPECT_EQ(next->channelCount(), 16);
+  audio().setDevice(std::move(next));
+  const unsigned id = audio().playEffect("tone_1s.mp3");
+  EXPECT_TRUE(audio().isEffectPlaying(id));
+  audio().shutdown();
+
+  MixerAudioDevice::releaseOutput();
+  EXPECT_FALSE(MixerAudioDevice::outputParked());
+  EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0);
+}
+
 // The front writes the trace for whichever device plays, and only once.
 class AudioTrace : public AudioTestBase, public ::testing::WithParamInterface<bool> {};
 

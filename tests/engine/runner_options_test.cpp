@@ -61,7 +61,7 @@ TEST(RunnerOptionsTest, HelpDescribesEveryOption) {
   const std::string usage = eng::runnerUsage("prog", kExtra);
   std::vector<eng::OptionSpec> all = eng::runnerOptionSpecs();
   all.insert(all.end(), kExtra.begin(), kExtra.end());
-  EXPECT_EQ(all.size(), 12u);
+  EXPECT_EQ(all.size(), 13u);
   for (const eng::OptionSpec& spec : all) {
     SCOPED_TRACE(spec.name);
     EXPECT_FALSE(spec.help.empty());

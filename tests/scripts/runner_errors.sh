@@ -22,7 +22,7 @@ run() {
 
 # --help names every option with what it does.
 "$app" --help >"$out/help"
-for option in headless script trace view lang data-dir assets seed screenshots record audio host analytics-url \
+for option in headless script trace trace-frames view lang data-dir assets seed screenshots record audio host analytics-url \
   tracking-id help; do
   grep -q -- "^  --$option" "$out/help" || fail "--help does not describe --$option"
 done
