@@ -166,15 +166,15 @@ bool DesktopLoop::playScript() {
   return true;
 }
 
-void DesktopLoop::finish() {
-  if (finished_) return;
+bool DesktopLoop::finish() {
+  if (finished_) return true;
   finished_ = true;
   recorder_.close();
   if (runner_.hooks().watchAnswers) runner_.hooks().watchAnswers(nullptr);
   Director& d = Director::instance();
   d.setDrawDevice(nullptr);
   d.setOverlay(nullptr);
-  runner_.finish();
+  return runner_.finish();
 }
 
 int DesktopLoop::run(const std::vector<ScriptCommand>& script) {
@@ -186,8 +186,7 @@ int DesktopLoop::run(const std::vector<ScriptCommand>& script) {
     double wait = untilNextFrame();
     if (wait > 0.0005) clock_.sleep(wait);
   }
-  finish();
-  return 0;
+  return finish() ? 0 : 1;
 }
 
 void DesktopLoop::touch(int phase, Vec2 view) {

@@ -34,15 +34,24 @@ const std::string* option(const RunnerOptions& options, const char* name) {
   return it == options.extra.end() ? nullptr : &it->second;
 }
 
-// The backend the option names, or the run's default; nullptr after a log
-// line when the option names none of them.
+// The option that chooses among a registry's backends: its names are the
+// choices, its help `lead` and then each backend's.
+template <class Registry>
+OptionSpec backendOption(const Registry& registry, const char* name, const std::string& lead) {
+  OptionSpec spec{name, "", lead + registry.helps(), {}};
+  for (const auto& entry : registry.entries()) spec.choices.push_back(entry.name);
+  return spec;
+}
+
+// The backend the option names (the options' parser has held it to the
+// registry's names), or the run's default.
 template <class Registry>
 const typename Registry::Entry* chooseBackend(const Registry& registry, const RunnerOptions& options,
                                               const char* name) {
   const std::string* asked = option(options, name);
   if (!asked) return registry.defaultFor(!options.headless);
   const auto* entry = registry.find(*asked);
-  if (!entry) logf("--%s wants %s, not '%s'", name, registry.names().c_str(), asked->c_str());
+  if (!entry) logf("--%s: no backend '%s'", name, asked->c_str());
   return entry;
 }
 
@@ -87,8 +96,12 @@ int run(int argc, char** argv, const LaunchSetup& setup, std::unique_ptr<HostBri
   // the main thread freed kept a play-through 25 MB above its need.
   mallopt(M_ARENA_MAX, 2);
 #endif
-  std::set<std::string> extraOptions = setup.extraOptions;
-  if (setup.host) extraOptions.insert({"audio", "host"});
+  std::vector<OptionSpec> extraOptions;
+  if (setup.host) {
+    extraOptions.push_back(backendOption(audioBackends(), "audio", ""));
+    extraOptions.push_back(backendOption(hostBackends(), "host", "the phone's host: "));
+  }
+  extraOptions.insert(extraOptions.end(), setup.extraOptions.begin(), setup.extraOptions.end());
   std::string program = argc > 0 ? argv[0] : "runner";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   for (const auto& a : args) {
@@ -100,7 +113,7 @@ int run(int argc, char** argv, const LaunchSetup& setup, std::unique_ptr<HostBri
   std::string error;
   auto options = parseRunnerOptions(args, extraOptions, error);
   if (!options) {
-    std::cerr << program << ": " << error << "\n" << runnerUsage(program, extraOptions);
+    std::cerr << program << ": " << error << " (--help lists the options)\n";
     return 2;
   }
   auto commands = loadScript(options->script, error);

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
+#include <vector>
 #include <string>
 
 #include "host/host_backends.h"
@@ -15,9 +15,9 @@ class Application;
 
 // What a program tells the launcher about its app.
 struct LaunchSetup {
-  // Options beyond the runner's own, by name without "--"; each takes a value
-  // and lands in RunnerOptions::extra.
-  std::set<std::string> extraOptions;
+  // Options beyond the runner's own (and the backends' --audio and --host);
+  // their values land in RunnerOptions::extra.
+  std::vector<OptionSpec> extraOptions;
   // With a host profile the run gets the audio and host backends built into
   // the program, chosen by --audio and --host (the defaults: SDL_mixer, and
   // the scripted host headless or the desktop host in a window); without one

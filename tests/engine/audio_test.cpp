@@ -4,6 +4,9 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,7 +179,12 @@ TEST_F(AudioMixer, MusicStopsKeepingOrReleasingItsData) {
 }
 
 TEST_F(AudioMixer, UnloadableFilesLogOneLineAndStaySilent) {
-  for (const char* file : {"missing.mp3", "broken.mp3"}) {
+  // A folder and a FIFO (never written) under a sound's name: not read, not waited on.
+  testing_support::TempDir odd;
+  std::filesystem::create_directory(odd.file("folder.mp3"));
+  ASSERT_EQ(mkfifo(odd.file("fifo.mp3").c_str(), 0644), 0);
+  const std::string folder = odd.file("folder.mp3"), fifo = odd.file("fifo.mp3");
+  for (const char* file : {"missing.mp3", "broken.mp3", folder.c_str(), fifo.c_str()}) {
     SCOPED_TRACE(file);
     TraceCapture trace;
     unsigned id = audio().playEffect(file);

@@ -1,25 +1,23 @@
 #!/usr/bin/env bash
-# The backends the program is built with, by --audio and --host: a name it
-# does not know stops it with the names it does, in a line of the trace and
-# exit code 1, before the app starts; a known one runs.
+# The backends the program is built with, by --audio and --host: --help
+# lists each by name (the Java host also in a build without a JDK, where
+# naming it stops the run with the reason, exit code 1, before the app
+# starts), and every audio backend runs the app.
 source "$(dirname "$0")/lib/setup.sh"
 
+"$app" --help >"$out/help.txt"
+grep -q -- '--audio mixer|recording' "$out/help.txt"
+grep -q -- '--host scripted|desktop|jvm' "$out/help.txt"
+
 printf 'wait 0.5\n' > "$out/run.txt"
-refused() {
-  local want=$1
-  shift
-  local rc=0
-  "$app" --headless --script "$out/run.txt" --trace "$out/trace.jsonl" --data-dir "$out/data" "$@" \
+if [ ! -f "$build/mirabelt_host.jar" ]; then
+  rc=0
+  "$app" --headless --script "$out/run.txt" --trace "$out/trace.jsonl" --data-dir "$out/data" --host jvm \
     2>"$out/err.txt" || rc=$?
-  [ "$rc" = 1 ] || { echo "$* ended with $rc, not 1"; exit 1; }
-  grep -qF "\"$want\"" "$out/trace.jsonl" || { echo "no line \"$want\" for $*"; cat "$out/trace.jsonl"; exit 1; }
+  [ "$rc" = 1 ] || { echo "--host jvm ended with $rc, not 1"; exit 1; }
+  grep -qF '"--host jvm: this build has no Java runtime (no JDK was found when it was configured)"' "$out/trace.jsonl"
   grep -q 'the application could not be created' "$out/err.txt"
   ! grep -q '"ev":"scene"' "$out/trace.jsonl"
-}
-refused "--audio wants mixer or recording, not 'piano'" --audio piano
-refused "--host wants scripted, desktop or jvm, not 'phone'" --host phone
-if [ ! -f "$build/mirabelt_host.jar" ]; then
-  refused "--host jvm: this build has no Java runtime (no JDK was found when it was configured)" --host jvm
 fi
 
 for audio in mixer recording; do

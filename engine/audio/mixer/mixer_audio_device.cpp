@@ -123,12 +123,13 @@ void MixerAudioDevice::playMusic(const std::string& path, bool loop) {
   }
   if (!music_) {
     // The music streams from its bytes while it plays.
-    auto bytes = readFileBytes(path);
+    std::string why;
+    auto bytes = readFileBytes(path, FileKind::Asset, &why);
     musicBytes_ = bytes ? std::move(*bytes) : std::vector<unsigned char>();
     SDL_RWops* rw = openBytes(bytes ? &musicBytes_ : nullptr);
     music_ = rw ? Mix_LoadMUSType_RW(rw, hasMp3Name(path) ? MUS_MP3 : MUS_NONE, 1) : nullptr;
     if (!music_) {
-      logf("audio: cannot load music \"%s\": %s", path.c_str(), Mix_GetError());
+      logf("audio: cannot load music \"%s\": %s", path.c_str(), bytes ? Mix_GetError() : why.c_str());
       freeMusic();
       return;
     }
@@ -152,11 +153,12 @@ bool MixerAudioDevice::isMusicPlaying() { return open_ && Mix_PlayingMusic() != 
 
 Mix_Chunk* MixerAudioDevice::chunkFor(const std::string& path) {
   if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
-  const auto bytes = readFileBytes(path);
+  std::string why;
+  const auto bytes = readFileBytes(path, FileKind::Asset, &why);
   SDL_RWops* rw = openBytes(bytes ? &*bytes : nullptr);
   Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) {
-    logf("audio: cannot load effect \"%s\": %s", path.c_str(), Mix_GetError());
+    logf("audio: cannot load effect \"%s\": %s", path.c_str(), bytes ? Mix_GetError() : why.c_str());
     return nullptr;
   }
   reportDamage(path, *bytes);
