@@ -3,10 +3,28 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/render/render_device.h"
 
 namespace eng {
+
+namespace {
+
+// Whether SDL_VIDEODRIVER names the driver, alone or in its list.
+bool namedInHint(const char* wanted, const char* driver) {
+  if (!wanted) return false;
+  const std::string list = wanted, name = driver;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = list.find(',', start);
+    if (list.compare(start, end == std::string::npos ? std::string::npos : end - start, name) == 0) return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
+}  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(int width, int height, bool allowDummyDriver, std::string& why) {
   const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
@@ -18,9 +36,16 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(int width, int height, bool a
     why = std::string("no video: ") + SDL_GetError();
     return nullptr;
   }
+  // Without a display SDL falls back on drivers that show nothing; a window
+  // there would play in real time unseen. The offscreen one is taken only
+  // when asked for by name.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!allowDummyDriver && driver && std::strcmp(driver, "dummy") == 0) {
-    why = "only SDL's dummy video driver is available";
+  const char* unseen = nullptr;
+  if (driver && std::strcmp(driver, "dummy") == 0 && !allowDummyDriver) unseen = "dummy";
+  if (driver && std::strcmp(driver, "offscreen") == 0 && !allowDummyDriver && !namedInHint(wanted, driver))
+    unseen = "offscreen";
+  if (unseen) {
+    why = std::string("only SDL's ") + unseen + " video driver is available";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }

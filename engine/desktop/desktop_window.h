@@ -17,8 +17,9 @@ class RenderDevice;
 class DesktopWindow {
  public:
   // nullptr, with why set, when there is no display to open it on: SDL's
-  // video does not start, or it runs the dummy driver (allowed only when
-  // allowDummyDriver is set, for tests).
+  // video does not start, or it runs the dummy driver, or the offscreen one
+  // without SDL_VIDEODRIVER naming it (both allowed when allowDummyDriver is
+  // set, for tests).
   static std::unique_ptr<DesktopWindow> open(int width, int height, bool allowDummyDriver, std::string& why);
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;

@@ -25,6 +25,15 @@ grep -q '"no window (SDL_VIDEODRIVER is dummy): running headless"' "$out/fallbac
 grep -q '"--record records a window session: nothing is recorded"' "$out/fallback.jsonl"
 grep -q '"ev":"scene"' "$out/fallback.jsonl"
 test ! -e "$out/none.txt"
+# Without any display SDL would pick its invisible offscreen driver: that is no
+# window either, unless SDL_VIDEODRIVER names it.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$demo" --script "$out/short.txt" --trace "$out/nodisplay.jsonl" \
+  --data-dir "$out/data0" 2>/dev/null
+grep -q '"no window (.*): running headless"' "$out/nodisplay.jsonl" ||
+  { echo "a run without a display did not fall back to headless"; exit 1; }
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "$demo" --script "$out/short.txt" \
+  --trace "$out/offscreen.jsonl" --data-dir "$out/data0" 2>/dev/null
+! grep -q '"no window' "$out/offscreen.jsonl" || { echo "the offscreen driver asked for by name was refused"; exit 1; }
 
 source "$(dirname "$0")/../support/virtual_display.sh"
 start_virtual_display "$out" xdotool xwd
