@@ -21,24 +21,9 @@ constexpr float kScriptWidth = 1024, kScriptHeight = 768;
 
 enum Phase { kBegan, kMoved, kEnded };
 
-KeyCode keyCodeOf(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_ESCAPE:
-    case SDLK_BACKSPACE:
-    case SDLK_AC_BACK:
-      return KeyCode::Back;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return KeyCode::Enter;
-    case SDLK_SPACE:
-      return KeyCode::Space;
-    case SDLK_MENU:
-    case SDLK_APPLICATION:
-      return KeyCode::Menu;
-    default:
-      return key >= SDLK_a && key <= SDLK_z ? KeyCode::Letter : KeyCode::Unknown;
-  }
-}
+// The keys that stand for the phone's back key; the app gets no other key,
+// so a child's hands on the keyboard cannot leave a screen.
+bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
 
 }  // namespace
 
@@ -254,11 +239,11 @@ void DesktopLoop::keyReleased(SDL_Keycode key) {
       return;
     }
   }
-  KeyCode code = keyCodeOf(key);
+  if (!isBackKey(key)) return;
   EventDispatcher& input = Director::instance().eventDispatcher();
-  input.dispatchKeyPressed(code);
-  input.dispatchKeyReleased(code);
-  recorder_.key(scriptKeyName(code));
+  input.dispatchKeyPressed(KeyCode::Back);
+  input.dispatchKeyReleased(KeyCode::Back);
+  recorder_.key(scriptKeyName(KeyCode::Back));
 }
 
 void DesktopLoop::handle(const SDL_Event& e) {

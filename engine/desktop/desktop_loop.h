@@ -33,10 +33,11 @@ struct DesktopClock {
 // replays headless frame by frame.
 //
 // Input, between frames: the left mouse button is the single touch (moves
-// while it is held, at most one per frame); a released key reaches the key
-// handlers (Escape and Backspace as the back key), except the window's own
-// keys: F2 toggles background and foreground, F3 the statistics, and keys
-// the host claims deliver its callbacks. Losing focus or minimising sends the app to the
+// while it is held, at most one per frame); Escape, Backspace and the
+// system's back key reach the key handlers as the back key when released,
+// and no other key does. The window's own keys: F2 toggles background and
+// foreground, F3 the statistics, and keys the host claims deliver its
+// callbacks. Losing focus or minimising sends the app to the
 // background; regaining it brings it back. Closing the window quits.
 class DesktopLoop {
  public:

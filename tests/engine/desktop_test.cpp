@@ -351,23 +351,28 @@ TEST_F(DesktopTest, TheMouseIsTheTouchWithOneMovePerFrame) {
   EXPECT_EQ(c.b, 200);
 }
 
-TEST_F(DesktopTest, ReleasedKeysReachTheAppExceptTheWindowsOwn) {
+TEST_F(DesktopTest, OnlyTheBackKeysReachTheAppAndTheWindowKeepsItsOwn) {
   startWindowRun();
   advance(0.1);
   struct Case {
     SDL_Keycode key;
-    KeyCode code;
+    bool back;  // reaches the app as the back key; otherwise nothing at all
   };
   const std::vector<Case> cases = {
-      {SDLK_ESCAPE, KeyCode::Back}, {SDLK_BACKSPACE, KeyCode::Back}, {SDLK_RETURN, KeyCode::Enter},
-      {SDLK_SPACE, KeyCode::Space}, {SDLK_q, KeyCode::Letter},       {SDLK_F9, KeyCode::Unknown},
+      {SDLK_ESCAPE, true}, {SDLK_BACKSPACE, true}, {SDLK_AC_BACK, true}, {SDLK_RETURN, false},
+      {SDLK_SPACE, false}, {SDLK_q, false},        {SDLK_F9, false},     {SDLK_MENU, false},
+      {SDLK_KP_ENTER, false}, {SDLK_LEFT, false},
   };
   for (const Case& c : cases) {
     seen.released.clear();
     key(c.key);
     advance(1 / 60.0);
-    ASSERT_EQ(seen.released.size(), 1u) << SDL_GetKeyName(c.key);
-    EXPECT_EQ(seen.released[0], c.code) << SDL_GetKeyName(c.key);
+    if (c.back) {
+      ASSERT_EQ(seen.released.size(), 1u) << SDL_GetKeyName(c.key);
+      EXPECT_EQ(seen.released[0], KeyCode::Back) << SDL_GetKeyName(c.key);
+    } else {
+      EXPECT_TRUE(seen.released.empty()) << SDL_GetKeyName(c.key);
+    }
     advance(1.0);  // past the scene change of a back key
   }
 
@@ -458,7 +463,7 @@ TEST_F(DesktopTest, ARecordedSessionReplaysHeadlessToTheSameTrace) {
     advance(0.25);
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     advance(0.017);
-    key(SDLK_a);
+    key(SDLK_a);  // no key of the app's: not recorded
     key(SDLK_ESCAPE);
     for (int i = 0; i < 90; ++i) advance(0.0171);
     SDL_Event quit{};
@@ -480,12 +485,15 @@ TEST_F(DesktopTest, ARecordedSessionReplaysHeadlessToTheSameTrace) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "answer live 1:0:1") << "the launch's answer opens the script";
   for (const char* expected : {"down 200 568", "move 320 508", "up 322 506", "host shareDone", "host scale 89",
-                               "background", "foreground", "key letter", "key back", "answer live 1:0",
+                               "background", "foreground", "key back", "answer live 1:0",
                                "answer live 0:1"}) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << " in\n" << text;
   }
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("move", 0) == 0; }),
-            1);
+  auto starting = [&](const char* word) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(word, 0) == 0; });
+  };
+  EXPECT_EQ(starting("move"), 1);
+  EXPECT_EQ(starting("key"), 1) << "only the back key is the app's";
 
   std::string error;
   auto commands = parseScript(text, error);
