@@ -72,7 +72,8 @@ bool DesktopLoop::launch(const std::vector<ScriptCommand>& script) {
   script_ = script;
   next_ = played;
   hasScript_ = !script.empty();
-  window_.setTitle(d.hasView() ? d.viewTitle() : std::string("engine"));
+  // A program that names its window keeps that name.
+  if (window_.title().empty()) window_.setTitle(d.hasView() ? d.viewTitle() : std::string("engine"));
   d.setDrawDevice(&window_.device());
   last_ = clock_.now();
   acc_ = 0;
@@ -225,6 +226,11 @@ void DesktopLoop::keyReleased(SDL_Keycode key) {
   if (key == SDLK_F2) {
     if (background_) enterForeground();
     else enterBackground();
+    return;
+  }
+  if (key == SDLK_F11) {
+    window_.toggleFullscreen();
+    redraw_ = true;
     return;
   }
   if (key == SDLK_F3) {

@@ -36,8 +36,8 @@ struct DesktopClock {
 // while it is held, at most one per frame); Escape, Backspace and the
 // system's back key reach the key handlers as the back key when released,
 // and no other key does. The window's own keys: F2 toggles background and
-// foreground, F3 the statistics, and keys the host claims deliver its
-// callbacks. Losing focus or minimising sends the app to the
+// foreground, F3 the statistics, F11 fullscreen, and keys the host claims
+// deliver its callbacks. Losing focus or minimising sends the app to the
 // background; regaining it brings it back. Closing the window quits.
 class DesktopLoop {
  public:
@@ -51,7 +51,8 @@ class DesktopLoop {
   // Writes what the person does to path as a runner script. Call before
   // launch(); false with error set when the file cannot be written.
   bool record(const std::string& path, std::string& error);
-  // Launches the app and shows it. A script, when given, plays on the
+  // Launches the app and shows it, in a window titled with the view's title
+  // unless it has a title already. A script, when given, plays on the
   // window's frames and its end ends the run.
   bool launch(const std::vector<ScriptCommand>& script = {});
   // One pass: the window's events, then the frames that real time asks for.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/render/image_decoder.h"
 #include "engine/render/render_device.h"
 
 namespace eng {
@@ -76,6 +77,32 @@ uint32_t DesktopWindow::id() const { return SDL_GetWindowID(window_); }
 void DesktopWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 std::string DesktopWindow::title() const { return SDL_GetWindowTitle(window_); }
+
+bool DesktopWindow::setIcon(const std::string& path, std::string& why) {
+  SDL_Surface* icon = decodeImageFile(path, &why);
+  if (!icon) return false;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+  return true;
+}
+
+void DesktopWindow::toggleFullscreen() {
+  if (!isFullscreen()) {
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  // Without a window manager to restore it the window keeps the screen's size.
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (windowedWidth_ > 0 && (w != windowedWidth_ || h != windowedHeight_))
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+}
+
+bool DesktopWindow::isFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 Size DesktopWindow::pixelSize() const {
   return {static_cast<float>(device_->width()), static_cast<float>(device_->height())};

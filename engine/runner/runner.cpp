@@ -180,7 +180,8 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::string& name, st
 
 namespace eng {
 
-int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions, const AppFactory& makeApp) {
+int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions, const AppFactory& makeApp,
+               const ProgramWindow& look) {
   std::string program = argc > 0 ? argv[0] : "runner";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   for (const auto& a : args) {
@@ -215,6 +216,10 @@ int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions,
     if (!window) {
       logf("no window (%s): running headless", why.c_str());
       runner.setHeadless();
+    } else {
+      if (!look.title.empty()) window->setTitle(look.title);
+      if (!look.icon.empty() && !window->setIcon(Files::instance().assetPath(look.icon), why))
+        logf("%s: no window icon (%s)", look.icon.c_str(), why.c_str());
     }
   }
   if (!window && !options->record.empty()) logLine("--record records a window session: nothing is recorded");

@@ -85,6 +85,14 @@ namespace eng {
 // engine, lets makeApp build the application and wire the host hooks, and
 // runs. Returns the exit code.
 using AppFactory = std::function<std::unique_ptr<Application>(const RunnerOptions&, RunnerHostHooks&)>;
-int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions, const AppFactory& makeApp);
+// How a program's window shows the app: its name as the title and its icon
+// (a PNG among the assets). Left empty, the window takes the view's title
+// and has no icon.
+struct ProgramWindow {
+  std::string title;
+  std::string icon;
+};
+int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions, const AppFactory& makeApp,
+               const ProgramWindow& look = {});
 
 }  // namespace eng

@@ -144,7 +144,8 @@ int main(int argc, char** argv) {
         }
         eng::setHostBridge(host.get());
         return std::make_unique<GameApp>();
-      });
+      },
+      {"Mirabelt", "app_icon.png"});
   eng::HttpClient::instance().shutdown();
   eng::Audio::instance().shutdown();
   eng::setHostBridge(nullptr);

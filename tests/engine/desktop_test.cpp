@@ -408,6 +408,40 @@ TEST_F(DesktopTest, OnlyTheBackKeysReachTheAppAndTheWindowKeepsItsOwn) {
   EXPECT_FALSE(advance(1 / 60.0));
 }
 
+TEST_F(DesktopTest, TheProgramsTitleStaysAndF11FillsTheScreenWithThePicture) {
+  window->setTitle("Mirabelt");
+  std::string why;
+  EXPECT_TRUE(window->setIcon(std::string(MIRABELT_SOURCE_DIR) + "/assets/app_icon.png", why)) << why;
+  EXPECT_FALSE(window->setIcon(dir.file("no_icon.png"), why));
+  EXPECT_FALSE(why.empty());
+  startWindowRun();
+  EXPECT_EQ(window->title(), "Mirabelt") << "not the view's title";
+  advance(0.1);
+  SDL_Rect screen{};
+  ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window->window()), &screen), 0) << SDL_GetError();
+  ASSERT_NE(screen.w, 512);
+  struct Step {
+    bool fullscreen;
+    int width, height;
+  };
+  for (const Step& s : {Step{true, screen.w, screen.h}, Step{false, 512, 384}}) {
+    seen.released.clear();
+    key(SDLK_F11);
+    advance(1 / 60.0);
+    advance(1 / 60.0);
+    EXPECT_EQ(window->isFullscreen(), s.fullscreen);
+    EXPECT_TRUE(seen.released.empty()) << "F11 is the window's";
+    EXPECT_EQ(Director::instance().getFrameSize().width, s.width);
+    EXPECT_EQ(Director::instance().getFrameSize().height, s.height);
+    ASSERT_EQ(window->pixelSize().width, s.width);
+    // The design is stretched over the whole surface: its far corner shows
+    // the background.
+    SDL_Color c = pixel(s.width - 3, s.height - 3);
+    EXPECT_EQ(c.b, 200) << s.width << "x" << s.height;
+    EXPECT_EQ(c.g, 120);
+  }
+}
+
 TEST_F(DesktopTest, StatisticsShowInTheCornerOnlyWhenOn) {
   startWindowRun();
   advance(0.1);

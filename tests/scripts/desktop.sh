@@ -10,8 +10,10 @@ demo=$build/engine_demo
 out=$(mktemp -d)
 xvfb_pid=""
 demo_pid=""
+wm_pid=""
 cleanup() {
   [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$out"
 }
@@ -83,8 +85,48 @@ demo_pid=""
 "$demo" --headless --script "$out/session.txt" --trace "$out/replay.jsonl" --data-dir "$out/data2" --seed 9 \
   --view 800x600 2>/dev/null
 
+# F11 under a window manager (openbox, which does what a desktop's does with
+# fullscreen): the window fills the screen, the picture stretched over it,
+# and a second F11 brings the window back at its size.
+if command -v openbox >/dev/null; then
+  openbox --sm-disable >"$out/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+    "$demo" --trace "$out/full.jsonl" --data-dir "$out/data3" --view 800x600 >/dev/null 2>"$out/full.err" &
+  demo_pid=$!
+  win=$(timeout 10 xdotool search --sync --name '^engine demo$' | head -1)
+  size() { xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+  wait_size() {
+    for _ in $(seq 200); do
+      [ "$(size)" = "$1" ] && return 0
+      sleep 0.05
+    done
+    echo "the window is $(size), not $1"; cat "$out/full.err"; exit 1
+  }
+  wait_size 800x600
+  sleep 0.3
+  xwd -id "$win" -silent > "$out/windowed.xwd"
+  xdotool key --window "$win" F11
+  wait_size 1280x1024
+  sleep 0.5
+  xwd -id "$win" -silent > "$out/full.xwd"
+  xdotool key --window "$win" F11
+  wait_size 800x600
+  kill -TERM "$demo_pid"
+  wait "$demo_pid"
+  demo_pid=""
+  kill "$wm_pid"
+  wm_pid=""
+else
+  echo "openbox is not installed: F11 is not checked"
+fi
+
 python3 - "$out" <<'PY'
-import json, struct, sys
+import json, os, struct, sys
 out = sys.argv[1]
 
 def xwd(path):
@@ -112,6 +154,16 @@ assert (w, h) == (800, 600), (w, h)
 assert magenta(click(200, 150)), ("marker under the click", click(200, 150))
 sky = click(400, 20)
 assert sky[2] > sky[0] and not magenta(sky), ("the demo's sky", sky)
+if os.path.exists(out + "/full.xwd"):
+    fw, fh, full = xwd(out + "/full.xwd")
+    assert (fw, fh) == (1280, 1024), (fw, fh)
+    ww, wh, windowed = xwd(out + "/windowed.xwd")
+    # The sky's corners and the middles of the still blobs, at the same share
+    # of either picture.
+    for fx, fy in ((0.02, 0.02), (0.98, 0.98), (200 / 1024, 1 - 200 / 768), (400 / 1024, 1 - 500 / 768),
+                   (850 / 1024, 1 - 550 / 768)):
+        a, b = full(int(fx * fw), int(fy * fh)), windowed(int(fx * ww), int(fy * wh))
+        assert max(abs(p - q) for p, q in zip(a, b)) < 24, ("fullscreen", (fx, fy), a, b)
 _, _, drag = xwd(out + "/drag.xwd")
 assert magenta(drag(600, 450)), ("marker at the end of the drag", drag(600, 450))
 assert not magenta(drag(200, 150)), "the marker left the first point"

@@ -23,7 +23,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "$0")/../support/virtual_display.sh"
-start_virtual_display "$out" xdotool xwd xwininfo
+start_virtual_display "$out" xdotool xwd xwininfo xprop
 
 # The farm app is not in the store yet: its icon shows "Coming Soon".
 mkdir -p "$out/data"
@@ -82,8 +82,11 @@ click_until() {
 shot() { xwd -id "$win" -silent > "$out/$1.xwd"; }
 
 wait_for '"name":"SplashScreen"'
-win=$(timeout 20 xdotool search --sync --name '^MyGame$' | head -1) || true
-[ -n "$win" ] || fail "no window titled 'MyGame'"
+win=$(timeout 20 xdotool search --sync --name '^Mirabelt$' | head -1) || true
+[ -n "$win" ] || fail "no window titled 'Mirabelt'"
+# The app's icon, at its size.
+xprop -id "$win" -f _NET_WM_ICON 32c _NET_WM_ICON > "$out/icon.txt"
+grep -q '^_NET_WM_ICON(CARDINAL) = 256, 256,' "$out/icon.txt" || fail "the window has no 256 x 256 icon"
 sleep 0.5
 shot splash
 wait_for '"name":"MainScreen_Bird"'
