@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/base/log.h"
+#include "engine/desktop/desktop_message_boxes.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
@@ -65,6 +66,7 @@ bool DesktopLoop::launch(const std::vector<ScriptCommand>& script) {
   Director& d = Director::instance();
   d.setOverlay([this](RenderDevice& device) {
     if (Director::instance().isDisplayStats()) stats_.draw(device, interval());
+    if (boxes_) boxes_->draw(device);
   });
   launched_ = true;
   size_t played = 0;
@@ -85,6 +87,10 @@ bool DesktopLoop::step() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   if (quit_ || done_) return false;
+  if (boxes_) {
+    const Size pixels = window_.pixelSize();
+    if (boxes_->update(static_cast<int>(pixels.width), static_cast<int>(pixels.height))) redraw_ = true;
+  }
 
   double now = clock_.now();
   acc_ += std::max(0.0, now - last_);
@@ -253,6 +259,7 @@ void DesktopLoop::keyReleased(SDL_Keycode key) {
 }
 
 void DesktopLoop::handle(const SDL_Event& e) {
+  if (boxes_ && boxes_->handle(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;

@@ -236,10 +236,11 @@ int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions,
     return 2;
   }
   // In the window videos decode on threads of their own and play their
-  // sound, and message boxes open without holding up the frames.
+  // sound, and message boxes show over the picture while the app runs on.
   VideoPlayer::setDeviceFactory([] { return std::make_unique<ThreadedVideoDevice>(); });
-  DesktopMessageBoxes boxes(window->window());
+  DesktopMessageBoxes boxes;
   boxes.install();
+  loop.setMessageBoxes(&boxes);
   const int rc = loop.run(*commands);
   VideoPlayer::setDeviceFactory(nullptr);
   return rc;

@@ -20,6 +20,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/desktop/desktop_loop.h"
+#include "engine/desktop/desktop_message_boxes.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/director/director.h"
 #include "engine/host/desktop_host_bridge.h"
@@ -27,6 +28,7 @@
 #include "engine/host/host_callbacks.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/platform/application.h"
+#include "engine/platform/device.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "engine/runner/runner.h"
@@ -440,6 +442,64 @@ TEST_F(DesktopTest, TheProgramsTitleStaysAndF11FillsTheScreenWithThePicture) {
     EXPECT_EQ(c.b, 200) << s.width << "x" << s.height;
     EXPECT_EQ(c.g, 120);
   }
+}
+
+TEST_F(DesktopTest, AMessageBoxShowsOverThePictureAndTakesOnlyItsOwnClicksAndReturn) {
+  const std::string record = dir.file("session.txt");
+  DesktopMessageBoxes boxes;
+  boxes.install();
+  startWindowRun({}, record);
+  loop->setMessageBoxes(&boxes);
+  advance(0.1);
+  messageBox("Not in the store yet", "Coming Soon");
+  advance(1 / 60.0);
+  ASSERT_TRUE(boxes.isOpen());
+  const SDL_Rect box = boxes.boxRect(), ok = boxes.okRect();
+  // 512 x 384 pixels: the box fits inside, over the picture.
+  EXPECT_GE(box.x, 0);
+  EXPECT_LE(box.x + box.w, 512);
+  SDL_Color panel = pixel(box.x + 4, box.y + box.h / 2);
+  EXPECT_GT(panel.r, 240) << "the box's panel, not the background";
+  EXPECT_EQ(pixel(box.x / 2, 10).b, 200) << "the picture around the box";
+
+  // The frames run on under the box.
+  const uint64_t frames = Director::instance().frameCount();
+  for (int i = 0; i < 30; ++i) advance(1 / 60.0);
+  EXPECT_EQ(Director::instance().frameCount() - frames, 30u);
+  // A click on the box is the box's; one beside it is the app's touch.
+  mouse(SDL_MOUSEBUTTONDOWN, box.x + 5, box.y + 5);
+  mouse(SDL_MOUSEBUTTONUP, box.x + 5, box.y + 5);
+  advance(1 / 60.0);
+  EXPECT_TRUE(seen.touches.empty());
+  mouse(SDL_MOUSEBUTTONDOWN, 3, 3);
+  mouse(SDL_MOUSEBUTTONUP, 3, 3);
+  advance(1 / 60.0);
+  EXPECT_EQ(seen.touches.size(), 1u);
+  EXPECT_TRUE(boxes.isOpen());
+  // Return closes it and goes no further; the picture is the app's again.
+  key(SDLK_RETURN);
+  advance(1 / 60.0);
+  EXPECT_FALSE(boxes.isOpen());
+  EXPECT_TRUE(seen.released.empty());
+  EXPECT_EQ(pixel(box.x + 4, box.y + box.h / 2).b, 200);
+
+  // The next box closes with a click on OK.
+  messageBox("Two", "Second");
+  advance(1 / 60.0);
+  ASSERT_EQ(boxes.openTitle(), "Second");
+  mouse(SDL_MOUSEBUTTONDOWN, ok.x + ok.w / 2, ok.y + ok.h / 2);
+  mouse(SDL_MOUSEBUTTONUP, ok.x + ok.w / 2, ok.y + ok.h / 2);
+  advance(1 / 60.0);
+  EXPECT_FALSE(boxes.isOpen());
+  EXPECT_EQ(boxes.closedCount(), 2u);
+  EXPECT_EQ(seen.touches.size(), 1u);
+  loop->finish();
+  // The recording holds the app's touch only.
+  const std::vector<std::string> lines = scriptLines(readText(record));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("down", 0) == 0; }),
+            1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("key", 0) == 0; }),
+            0);
 }
 
 TEST_F(DesktopTest, StatisticsShowInTheCornerOnlyWhenOn) {
