@@ -33,8 +33,9 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$demo" --script "$out/shor
   --data-dir "$out/data0" 2>/dev/null
 grep -q '"no window (.*): running headless"' "$out/nodisplay.jsonl" ||
   { echo "a run without a display did not fall back to headless"; exit 1; }
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "$demo" --script "$out/short.txt" \
-  --trace "$out/offscreen.jsonl" --data-dir "$out/data0" 2>/dev/null
+# (Its EGL libraries are unloaded before exit, which LeakSanitizer cannot follow.)
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+  "$demo" --script "$out/short.txt" --trace "$out/offscreen.jsonl" --data-dir "$out/data0" 2>/dev/null
 ! grep -q '"no window' "$out/offscreen.jsonl" || { echo "the offscreen driver asked for by name was refused"; exit 1; }
 
 source "$(dirname "$0")/../support/virtual_display.sh"

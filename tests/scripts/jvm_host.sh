@@ -11,8 +11,11 @@ app=$build/mirabelt
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 # The Java runtime is opened only for --host jvm: the program itself starts
-# without it, where no JDK is installed.
-if readelf -d "$app" | grep -E 'NEEDED.*libjvm|R(UN)?PATH.*jvm'; then
+# without it, where no JDK is installed. (AddressSanitizer builds load it at
+# start; see CMakeLists.txt.)
+asan=0
+readelf -d "$app" | grep -q 'NEEDED.*libasan' && asan=1
+if [ $asan = 0 ] && readelf -d "$app" | grep -E 'NEEDED.*libjvm|R(UN)?PATH.*jvm'; then
   echo "$app needs the Java runtime to start"
   exit 1
 fi
@@ -84,7 +87,7 @@ run jvm
 # Nothing but --host jvm loads the runtime.
 printf 'wait 0.5\nquit\n' > "$out/short.txt"
 LD_DEBUG=files "$app" --headless --script "$out/short.txt" --data-dir "$out/data-short" 2>"$out/short.err" >/dev/null
-if grep -q 'libjvm' "$out/short.err"; then
+if [ $asan = 0 ] && grep -q 'libjvm' "$out/short.err"; then
   grep 'libjvm' "$out/short.err" | head -3
   echo "a run on the scripted host loaded the Java runtime"
   exit 1
