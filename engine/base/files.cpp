@@ -40,11 +40,23 @@ std::optional<std::string> Files::readAssetText(const std::string& name) const {
 }
 
 std::string Files::defaultAssetsDir() {
+  if (std::string installed = installedDataDir(); !installed.empty()) return installed + "/assets";
 #ifdef MIRABELT_SOURCE_DIR
+  // A program in the build tree reads the source tree's assets.
   return std::string(MIRABELT_SOURCE_DIR) + "/assets";
 #else
   return "assets";
 #endif
+}
+
+std::string Files::installedDataDir() {
+  // Found from the program's own file, so that an install under any prefix
+  // (or a moved one) works.
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || !exe.is_absolute()) return {};
+  const fs::path data = exe.parent_path().parent_path() / "share" / "mirabelt";
+  return fs::is_directory(data / "assets", ec) ? data.string() : std::string();
 }
 
 std::string Files::defaultWritableDir() {

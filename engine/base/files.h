@@ -29,6 +29,10 @@ class Files {
   // The default folders: the bundled assets and a per-user data folder.
   static std::string defaultAssetsDir();
   static std::string defaultWritableDir();
+  // The program's installed data, <prefix>/share/mirabelt beside
+  // <prefix>/bin/mirabelt, when it has its assets there; "" otherwise (the
+  // build tree).
+  static std::string installedDataDir();
 
  private:
   std::string assetsDir_ = defaultAssetsDir();

@@ -56,7 +56,10 @@ std::unique_ptr<eng::DesktopHostBridge> makeDesktopHost() {
 std::unique_ptr<eng::JvmHostBridge> openJvmHost(bool window) {
   eng::Files& files = eng::Files::instance();
   eng::JvmHostSetup setup;
-  setup.classPath = MIRABELT_HOST_JAR;
+  // An installed program's jar is among its installed data; the build tree's
+  // is where the build wrote it.
+  const std::string installed = eng::Files::installedDataDir();
+  setup.classPath = installed.empty() ? std::string(MIRABELT_HOST_JAR) : installed + "/mirabelt_host.jar";
   setup.callbackClass = demoClass::kAndroidJNI;
   setup.properties = {{"host.dataDir", files.writableDir()},
                       {"host.liveFile", files.writablePath("desktop_host.json")},
