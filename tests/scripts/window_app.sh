@@ -219,7 +219,9 @@ same category.png coming_soon 300,30,420,60
 same play_hint.png play_hint 250,150,520,420
 same play_spelling.png play_area 10,10,100,100 760,150,90,220 280,660,120,80
 same play_video.png play_video 300,90,420,120 760,150,90,220
-# The Arabic box's title and its two lines of text.
+# The Arabic box's title and its two lines of text. When the box's look is
+# meant to change: WINDOW_SHOTS=DIR ctest -R script.window_app, look at
+# DIR/window_coming_soon_ar.png and copy it to tests/golden/window/coming_soon_ar.png.
 same window/coming_soon_ar.png coming_soon_ar 440,300,150,45 285,348,455,52
 # The video moves in the window: the ant walks between the two pictures.
 if "$build/png_diff" --mean 2 --region 330,250,380,230 "$out/play_video.png" "$out/play_video_later.png" \
