@@ -43,6 +43,12 @@ extern "C" JNIEXPORT void JNICALL Java_com_quorvin_mirabelt_AndroidJNI_ScaleMyVi
                                                                                   jstring text) {
   int n = LeadingInt(eng::callbackText(env, text));
   eng::MainQueue::instance().post([n] {
+    // The host means a percentage of the height; anything else would shrink
+    // the view to nothing, flip it, or ask for a picture of gigabytes.
+    if (n < 1 || n > 100) {
+      eng::logf("ScaleMyView: %d is not a percentage from 1 to 100, the view keeps its scale", n);
+      return;
+    }
     IsScaleWithAnimation = true;
     ScalePixels = static_cast<float>(static_cast<int64_t>(n) + 1);
     eng::logf("%d View Scale", n);

@@ -1,5 +1,6 @@
 #include "GameApp.h"
 
+#include <cstdint>
 #include <string>
 
 #include "Globals.h"
@@ -40,6 +41,10 @@ void setAndFlushBool(const std::string& key, bool v) {
 }
 
 bool sizeIs(const eng::Size& s, float w, float h) { return s.width == w && s.height == h; }
+
+// The last number the start-up flag loop reads: above what any launch stores
+// (1000), and it bounds the loop's writes and flushes.
+constexpr int kLastSpineFlag = 2000;
 
 }  // namespace
 
@@ -86,7 +91,14 @@ bool GameApp::applicationDidFinishLaunching() {
   director.setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::ExactFit);
   if (isIphone5) btn_Scale_Y = 1.25f;
 
-  for (int i = 1000; i <= settings.getInt("SpineResetData"); ++i) {
+  // Launches store 1000, so the loop runs once; a damaged store could hold
+  // any int, and a pass per number up to it would hold the launch for ever.
+  for (int64_t i = 1000; i <= settings.getInt("SpineResetData"); ++i) {
+    if (i > kLastSpineFlag) {
+      eng::logf("SpineResetData %d is past %d: the flag loop stops there", settings.getInt("SpineResetData"),
+                kLastSpineFlag);
+      break;
+    }
     std::string flag = settings.getString(std::to_string(i));
     setAndFlushBool("SpineDataFlag_" + flag, false);
   }

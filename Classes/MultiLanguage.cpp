@@ -13,7 +13,7 @@ const char* const kLanguageCodes[] = {
     "fr", "he", "hi", "hr", "hu", "id", "it", "ja", "ka", "kn", "ko", "lt", "lv", "mk", "mr", "nl", "no", "pa", "pl",
     "pt", "px", "ro", "ru", "sk", "sl", "sq", "sr", "sv", "ta", "te", "th", "tr", "uk", "ur", "vi", "zh",
 };
-static_assert(sizeof(kLanguageCodes) / sizeof(kLanguageCodes[0]) == 55);
+static_assert(sizeof(kLanguageCodes) / sizeof(kLanguageCodes[0]) == kLanguageCount);
 
 // A looked-up text, kept alive by the autorelease pool until the frame ends.
 class FrameText : public eng::Ref {
@@ -28,14 +28,18 @@ class FrameText : public eng::Ref {
 }  // namespace
 
 int LanguageIdForCode(const std::string& code) {
-  for (int i = 0; i < 55; ++i)
+  for (int i = 0; i < kLanguageCount; ++i)
     if (code == kLanguageCodes[i]) return i;
   return kEnglishLanguageID;
 }
 
 int DecideLanguageID() {
   eng::Settings& settings = eng::Settings::instance();
-  if (settings.getBool("IsLocalAppLanguage")) return settings.getInt("MyMultiLanguageID");
+  if (settings.getBool("IsLocalAppLanguage")) {
+    // An id outside the table has no texts or pictures: as if none were stored.
+    const int stored = settings.getInt("MyMultiLanguageID");
+    if (stored >= 0 && stored < kLanguageCount) return stored;
+  }
   return LanguageIdForCode(eng::Device::instance().languageCode());
 }
 

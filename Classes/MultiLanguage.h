@@ -14,7 +14,9 @@ const char* ZelMultiLanguageString(const char* key);
 int LanguageIdForCode(const std::string& code);
 
 // The language the app shows: the one stored by the language popup when there
-// is one, else the device's.
+// is one (and it is an id of the table), else the device's.
 int DecideLanguageID();
 
 constexpr int kEnglishLanguageID = 13;
+// Language ids run from 0 to kLanguageCount - 1.
+constexpr int kLanguageCount = 55;

@@ -369,8 +369,7 @@ bool Other_Games::onTouchBegan(eng::Touch* touch, eng::Event*) {
   if (!Touch_Enabled) return false;
   for (int j = 1; j <= Icon_Count; ++j) {
     eng::Sprite* icon = Category_Icon[j];
-    // The icon's box in the panel's space; the panel's narrowing is not applied.
-    if (!icon || !icon->getBoundingBox().containsPoint(Touch_Point)) continue;
+    if (!TouchHits(icon)) continue;
     TapSound();
     const float mean = DesignScaleMean();
     icon->stopAllActions();

@@ -485,6 +485,16 @@ void PlayArea_Video::Name_Tap_Effect(float) {
 
 void PlayArea_Video::reset_NameTap(float) { Name_Tap_Ready = true; }
 
+void PlayArea_Video::Stop_Spelling() {
+  // The screen still runs through the fade out; its letters must not go on sounding.
+  unschedule("Name_Tap_Effect");
+  const float sx = DesignScaleX(), sy = DesignScaleY();
+  for (eng::Label* label : CurrentNameLabels()) {
+    label->stopAllActions();
+    label->setScale(sx, sy);
+  }
+}
+
 void PlayArea_Video::Name_Tap() {
   for (eng::Label* label : CurrentNameLabels()) {
     if (!Holds(label, Touch_Point)) continue;
@@ -762,6 +772,7 @@ void PlayArea_Video::Home_Tap() {
   Setting_Home->setOpacity(254);
   unschedule("TouchOn");
   TouchOff();
+  Stop_Spelling();
   eng::Audio::instance().stopAllEffects();
   TapSound();
   Setting_Home->runAction(
@@ -790,8 +801,10 @@ void PlayArea_Video::Voice_Tap() {
 
 void PlayArea_Video::Hint_Tap() {
   TapSound();
-  Setting_Hint->runAction(
-      eng::Sequence::make(ScreenControls::PressPulse(Setting_Hint, 0.2f), eng::CallFunc::create([this] { Show_Hint(); })));
+  // The back key may close the popup before the bounce is over: then it stays closed.
+  Setting_Hint->runAction(eng::Sequence::make(ScreenControls::PressPulse(Setting_Hint, 0.2f), eng::CallFunc::create([this] {
+    if (Hint_Open) Show_Hint();
+  })));
   Hint_Open = true;
   Disable_All_Button();
 }
@@ -886,7 +899,12 @@ void PlayArea_Video::Share_Tap() {
   Share_On = true;
   Saved_ScaleY = getScaleY();
   eng::Director& director = eng::Director::instance();
-  director.actionManager().pauseAllRunningActions();
+  for (eng::Node* node : director.actionManager().pauseAllRunningActions()) {
+    // The layer resumes itself; holding it, or the scene above it, would keep it for ever.
+    bool above = false;
+    for (const eng::Node* n = this; n && !above; n = n->getParent()) above = n == node;
+    if (!above) Share_Paused.emplace_back(node);
+  }
 
   for (eng::SkeletonNode* companion : {Boy_Skeleton, Boy_Shadow, Girl_Skeleton, Girl_Shadow}) {
     if (!companion) continue;
@@ -937,8 +955,11 @@ void PlayArea_Video::Share(float) {
   Prev_Button->setTag(1);
   Next_Button->setOpacity(NextPrevCounter == Animal_Count - 1 ? 0 : 255);
   Prev_Button->setOpacity(NextPrevCounter == 0 ? 0 : 255);
-  Video_Button->stopAllActions();
-  Cartoon_Button->stopAllActions();
+  // A press cut short would leave its button shrunk until the next press.
+  for (eng::MenuItemImage* button : {Video_Button, Cartoon_Button}) {
+    button->stopAllActions();
+    button->setScale(0.85f * sx, sy);
+  }
   Prev_Button->setScale(sx, sy * btn_Scale_Y);
   Next_Button->setScale(sx, sy * btn_Scale_Y);
   demoClass::Open_Share_Sheet();
@@ -954,6 +975,8 @@ void PlayArea_Video::ChangeLabelSelector(float) {
   resume();
   eng::ActionManager& actions = eng::Director::instance().actionManager();
   for (const auto& child : getChildren()) actions.resumeTarget(child.get());
+  for (const eng::RefPtr<eng::Node>& node : Share_Paused) actions.resumeTarget(node.get());
+  Share_Paused.clear();
   if (_videoPlayer) _videoPlayer->resume();
   Share_On = false;
   IsShareDone = false;
@@ -967,7 +990,7 @@ bool PlayArea_Video::onTouchBegan(eng::Touch* touch, eng::Event*) {
   UpdateTouchPoint(touch);
   if (!Touch_Enabled) return false;
   if (Hint_Open) {
-    if (Holds(Hint_Close, Touch_Point) && Hint_Close->getOpacity() == 255) Hint_Close_Tap();
+    if (TouchHits(Hint_Close) && Hint_Close->getOpacity() == 255) Hint_Close_Tap();
     return true;
   }
   if (Holds(Setting_Gear, Touch_Point)) {
@@ -1023,6 +1046,7 @@ void PlayArea_Video::onKeyReleased(eng::KeyCode, eng::Event*) {
   Touch_Enabled = false;
   ParkVideoPlayer();
   TouchOff();
+  Stop_Spelling();
   eng::Audio::instance().stopAllEffects();
   eng::Director::instance().replaceScene(TransitionRoundFade::create(1.0f, Other_Games::createScene()));
   eng::logLine("keyback PlayArea: to the category screen");

@@ -5,6 +5,7 @@
 
 #include "ScreenLayer.h"
 #include "engine/base/geometry.h"
+#include "engine/base/ref.h"
 
 namespace eng {
 class Label;
@@ -82,6 +83,9 @@ class PlayArea_Video : public ScreenLayer {
   eng::Label* Hint_Cartoon_Text = nullptr;
   eng::Label* Hint_Video_Text = nullptr;
   eng::Label* Hint_Sound_Text = nullptr;
+  // Every node whose actions a share paused (the buttons lie inside their
+  // menus, not on the layer), resumed when the host reports the share done.
+  std::vector<eng::RefPtr<eng::Node>> Share_Paused;
 
   // The catalogue, the animals and the companions.
   void Set_Animation_Name();
@@ -143,6 +147,8 @@ class PlayArea_Video : public ScreenLayer {
   // The current animal's name labels: one per letter in English, else one.
   std::vector<eng::Label*> CurrentNameLabels() const;
   void ParkVideoPlayer();
+  // Ends a spelling under way or due, on the way out of the screen.
+  void Stop_Spelling();
   void Return_To_Cartoon_Buttons();
   void Show_Mode_Buttons(bool video);
   void Press_Mode_Button(eng::MenuItemImage* button, float half);

@@ -52,6 +52,14 @@ void ScreenLayer::UpdateTouchPoint(eng::Touch* touch) {
   Touch_Point = convertToNodeSpace(gl);
 }
 
+bool ScreenLayer::TouchHits(const eng::Node* node) const {
+  if (!node) return false;
+  eng::Vec2 point = Touch_Point;
+  if (const eng::Node* parent = node->getParent(); parent && parent != this)
+    point = parent->convertToNodeSpace(convertToWorldSpace(point));
+  return node->getBoundingBox().containsPoint(point);
+}
+
 void ScreenLayer::onTouchMoved(eng::Touch* touch, eng::Event*) { UpdateTouchPoint(touch); }
 
 void ScreenLayer::onTouchEnded(eng::Touch* touch, eng::Event*) {

@@ -31,6 +31,10 @@ class ScreenLayer : public eng::Layer {
   void FinishScreenCreation();
   // Stores the touch, converted into this layer's space, in Touch_Point.
   void UpdateTouchPoint(eng::Touch* touch);
+  // Whether Touch_Point lies on `node` where it is drawn: the point is taken
+  // into the space of the node's parent, which may be scaled or moved
+  // against this layer (the narrowed category panel and hint popup).
+  bool TouchHits(const eng::Node* node) const;
 
   virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event) = 0;
   virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);

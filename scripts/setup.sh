@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libfontconfig-dev zlib1g-dev nlohmann-json3-dev libpugixml-dev libgtest-dev
+  libfontconfig-dev libharfbuzz-dev libfribidi-dev zlib1g-dev nlohmann-json3-dev libpugixml-dev libgtest-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   # The same installed fonts everywhere, so that fontconfig's choices (system
   # font names, fallback faces) and with them the reference pictures of the

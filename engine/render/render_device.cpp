@@ -175,6 +175,13 @@ bool asRectCopy(const SDL_Vertex* v, const int* idx, int count, float tw, float 
   out.src = {static_cast<int>(std::round(u0)), static_cast<int>(std::round(v0)),
              static_cast<int>(std::round(u1 - u0)), static_cast<int>(std::round(v1 - v0))};
   out.dst = {minX, minY, maxX - minX, maxY - minY};
+  // A picture drawn at its own size lands on whole pixels: filtered at a
+  // fraction of a pixel it would only blur (a label at an odd half width).
+  if (std::fabs(out.dst.w - static_cast<float>(out.src.w)) < 1e-3f &&
+      std::fabs(out.dst.h - static_cast<float>(out.src.h)) < 1e-3f) {
+    out.dst.x = std::round(out.dst.x);
+    out.dst.y = std::round(out.dst.y);
+  }
   int flip = SDL_FLIP_NONE;
   if (uAtMinX > uAtMaxX) flip |= SDL_FLIP_HORIZONTAL;
   if (vAtMinY > vAtMaxY) flip |= SDL_FLIP_VERTICAL;

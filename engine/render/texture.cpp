@@ -74,7 +74,11 @@ SDL_Texture* Texture::forRenderer(SDL_Renderer* renderer) {
   auto it = copies_.find(renderer);
   if (it != copies_.end()) return it->second;
   SDL_Texture* copy = SDL_CreateTextureFromSurface(renderer, surface_);
-  if (copy) SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+  if (copy) {
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    // Scaled pictures are sampled between pixels, not stair-stepped.
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+  }
   copies_[renderer] = copy;
   return copy;
 }

@@ -96,13 +96,15 @@ Texture* Label::texture() {
   const int h = static_cast<int>(std::ceil(contentSize_.height));
   if (w <= 0 || h <= 0) return nullptr;
   if (!pictureStale_ && texture_) return texture_.get();
-  SDL_Surface* picture = renderText(layout_, paint_, w, h);
-  if (!picture) return nullptr;
+  TextPicture picture = renderText(layout_, paint_, w, h);
+  if (!picture.surface) return nullptr;
   if (texture_) {
-    texture_->replaceSurface(picture);
+    texture_->replaceSurface(picture.surface);
   } else {
-    texture_ = Texture::createWithSurface(picture, "");
+    texture_ = Texture::createWithSurface(picture.surface, "");
   }
+  inkLeft_ = picture.left;
+  inkTop_ = picture.top;
   pictureStale_ = false;
   return texture_.get();
 }
@@ -112,7 +114,10 @@ void Label::draw(RenderContext& ctx, const Affine& world, uint8_t opacity) {
   Texture* picture = texture();
   if (!picture) return;
   const float w = static_cast<float>(picture->width()), h = static_cast<float>(picture->height());
-  ctx.drawQuad(picture, world, {0, 0, w, h}, {0, 0, w, h}, {color_.r, color_.g, color_.b, opacity});
+  // The picture may reach past the box on any side; the box stays where it is.
+  const float boxTop = std::ceil(contentSize_.height);
+  const Rect local{static_cast<float>(-inkLeft_), boxTop + static_cast<float>(inkTop_) - h, w, h};
+  ctx.drawQuad(picture, world, local, {0, 0, w, h}, {color_.r, color_.g, color_.b, opacity});
 }
 
 void Label::describe(nlohmann::ordered_json& out) const { out["text"] = text_; }

@@ -46,9 +46,12 @@ class Label : public Node {
   const FontFace& fontFace() const { return face_; }
   int fontSize() const { return size_; }
 
-  // The current layout (lines and runs); the picture, made now if needed.
+  // The current layout (lines and runs); the picture, made now if needed. The
+  // picture holds all the ink, which may reach past the content size: the
+  // box's top-left corner lies at inkOrigin() within it.
   const TextLayout& layout() const { return layout_; }
   Texture* texture();
+  Vec2 inkOrigin() const { return {static_cast<float>(inkLeft_), static_cast<float>(inkTop_)}; }
 
   void draw(RenderContext& ctx, const Affine& world, uint8_t opacity) override;
   void describe(nlohmann::ordered_json& out) const override;
@@ -66,6 +69,7 @@ class Label : public Node {
   TextPaint paint_;
   TextLayout layout_;
   RefPtr<Texture> texture_;
+  int inkLeft_ = 0, inkTop_ = 0;
   bool pictureStale_ = true;
 };
 

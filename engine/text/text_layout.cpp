@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <fribidi.h>
+#include <hb.h>
+
 #include <algorithm>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/base/utf8.h"
 
@@ -16,70 +20,32 @@ namespace {
 
 enum class CharClass {
   Strong,   // belongs to a script
-  Neutral,  // spaces, punctuation, symbols: take the script around them
-  Digit,    // neutral, but reads left to right inside right-to-left text
+  Neutral,  // spaces, punctuation, symbols, digits: take the script around them
   Join,     // marks and joiners: stay with the character before them
-};
-
-struct ScriptRange {
-  char32_t lo, hi;
-  const char* script;
-};
-
-// Blocks of the scripts the app's languages use, and their neighbours.
-constexpr ScriptRange kScripts[] = {
-    {0x0041, 0x005A, "Latn"}, {0x0061, 0x007A, "Latn"}, {0x00C0, 0x00D6, "Latn"},
-    {0x00D8, 0x00F6, "Latn"}, {0x00F8, 0x02AF, "Latn"}, {0x0370, 0x03FF, "Grek"},
-    {0x0400, 0x052F, "Cyrl"}, {0x0530, 0x058F, "Armn"}, {0x0590, 0x05FF, "Hebr"},
-    {0x0600, 0x06FF, "Arab"}, {0x0700, 0x074F, "Syrc"}, {0x0750, 0x077F, "Arab"},
-    {0x0780, 0x07BF, "Thaa"}, {0x07C0, 0x07FF, "Nkoo"}, {0x08A0, 0x08FF, "Arab"},
-    {0x0900, 0x097F, "Deva"}, {0x0980, 0x09FF, "Beng"}, {0x0A00, 0x0A7F, "Guru"},
-    {0x0A80, 0x0AFF, "Gujr"}, {0x0B00, 0x0B7F, "Orya"}, {0x0B80, 0x0BFF, "Taml"},
-    {0x0C00, 0x0C7F, "Telu"}, {0x0C80, 0x0CFF, "Knda"}, {0x0D00, 0x0D7F, "Mlym"},
-    {0x0D80, 0x0DFF, "Sinh"}, {0x0E00, 0x0E7F, "Thai"}, {0x0E80, 0x0EFF, "Laoo"},
-    {0x0F00, 0x0FFF, "Tibt"}, {0x1000, 0x109F, "Mymr"}, {0x10A0, 0x10FF, "Geor"},
-    {0x1100, 0x11FF, "Hang"}, {0x1200, 0x137F, "Ethi"}, {0x1780, 0x17FF, "Khmr"},
-    {0x1E00, 0x1EFF, "Latn"}, {0x1F00, 0x1FFF, "Grek"}, {0x2C60, 0x2C7F, "Latn"},
-    {0x2D00, 0x2D2F, "Geor"}, {0x2DE0, 0x2DFF, "Cyrl"}, {0x3040, 0x309F, "Hira"},
-    {0x30A0, 0x30FF, "Kana"}, {0x3100, 0x312F, "Bopo"}, {0x3130, 0x318F, "Hang"},
-    {0x31F0, 0x31FF, "Kana"}, {0x3400, 0x4DBF, "Hani"}, {0x4E00, 0x9FFF, "Hani"},
-    {0xA640, 0xA69F, "Cyrl"}, {0xA720, 0xA7FF, "Latn"}, {0xAC00, 0xD7AF, "Hang"},
-    {0xF900, 0xFAFF, "Hani"}, {0xFB1D, 0xFB4F, "Hebr"}, {0xFB50, 0xFDFF, "Arab"},
-    {0xFE70, 0xFEFF, "Arab"}, {0xFF21, 0xFF3A, "Latn"}, {0xFF41, 0xFF5A, "Latn"},
-    {0xFF66, 0xFF9F, "Kana"}, {0x20000, 0x3FFFF, "Hani"},
 };
 
 struct CharInfo {
   CharClass cls;
-  const char* script;  // for Strong
+  std::string script;  // ISO 15924 tag, for Strong
 };
 
+// The character's script as HarfBuzz's Unicode tables give it.
 CharInfo classify(char32_t c) {
-  if ((c >= '0' && c <= '9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9))
-    return {CharClass::Digit, nullptr};
-  if ((c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
-      (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F) ||
-      (c >= 0xE0100 && c <= 0xE01EF) || c == 0x200C || c == 0x200D)
-    return {CharClass::Join, nullptr};
-  auto it = std::upper_bound(std::begin(kScripts), std::end(kScripts), c,
-                             [](char32_t v, const ScriptRange& r) { return v < r.lo; });
-  if (it != std::begin(kScripts)) {
-    --it;
-    if (c <= it->hi) return {CharClass::Strong, it->script};
-  }
-  return {CharClass::Neutral, nullptr};
-}
-
-bool isRtlScript(const std::string& s) {
-  return s == "Arab" || s == "Hebr" || s == "Syrc" || s == "Thaa" || s == "Nkoo";
+  const hb_script_t script = hb_unicode_script(hb_unicode_funcs_get_default(), static_cast<hb_codepoint_t>(c));
+  if (script == HB_SCRIPT_INHERITED) return {CharClass::Join, {}};
+  if (script == HB_SCRIPT_COMMON || script == HB_SCRIPT_UNKNOWN || script == HB_SCRIPT_INVALID)
+    return {CharClass::Neutral, {}};
+  char tag[4];
+  hb_tag_to_string(hb_script_to_iso15924_tag(script), tag);
+  return {CharClass::Strong, std::string(tag, 4)};
 }
 
 bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
 // Scripts written without spaces between words: a line may break anywhere.
 bool breaksAnywhere(char32_t c) {
-  const char* s = classify(c).script;
-  return s && (!std::strcmp(s, "Hani") || !std::strcmp(s, "Hira") || !std::strcmp(s, "Kana"));
+  const std::string s = classify(c).script;
+  return s == "Hani" || s == "Hira" || s == "Kana";
 }
 
 std::vector<char32_t> decodeUtf8(const std::string& s) {
@@ -115,12 +81,30 @@ void prepareFont(TTF_Font* font, const TextRun& run) {
   TTF_SetFontScriptName(font, run.script.c_str());
 }
 
+// The paragraph reads right to left when its first strong character does.
 bool paragraphIsRtl(const char32_t* cps, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    CharInfo info = classify(cps[i]);
-    if (info.cls == CharClass::Strong) return isRtlScript(info.script);
-  }
-  return false;
+  if (n == 0) return false;
+  std::vector<FriBidiCharType> types(n);
+  fribidi_get_bidi_types(reinterpret_cast<const FriBidiChar*>(cps), static_cast<FriBidiStrIndex>(n), types.data());
+  return fribidi_get_par_direction(types.data(), static_cast<FriBidiStrIndex>(n)) == FRIBIDI_PAR_RTL;
+}
+
+// The embedding level of every character (odd: right to left) by the
+// Unicode bidirectional algorithm, in a paragraph of the given direction.
+std::vector<int> bidiLevels(const char32_t* cps, size_t n, bool baseRtl) {
+  const auto len = static_cast<FriBidiStrIndex>(n);
+  const auto* text = reinterpret_cast<const FriBidiChar*>(cps);
+  std::vector<FriBidiCharType> types(n);
+  std::vector<FriBidiBracketType> brackets(n);
+  std::vector<FriBidiLevel> levels(n);
+  fribidi_get_bidi_types(text, len, types.data());
+  fribidi_get_bracket_types(text, len, types.data(), brackets.data());
+  FriBidiParType base = baseRtl ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+  std::vector<int> out(n, baseRtl ? 1 : 0);
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels.data()) == 0)
+    return out;  // out of memory: the paragraph's direction throughout
+  for (size_t i = 0; i < n; ++i) out[i] = levels[i];
+  return out;
 }
 
 struct Item {
@@ -138,48 +122,35 @@ TextLine buildLine(const char32_t* cps, size_t n, bool baseRtl, const FontFace& 
   FontLibrary& fonts = FontLibrary::instance();
   std::vector<CharInfo> info(n);
   for (size_t i = 0; i < n; ++i) info[i] = classify(cps[i]);
-  // The nearest strong character on each side.
-  std::vector<long> prevStrong(n), nextStrong(n);
-  long last = -1;
-  for (size_t i = 0; i < n; ++i) {
-    prevStrong[i] = last;
-    if (info[i].cls == CharClass::Strong) last = static_cast<long>(i);
-  }
-  last = -1;
-  for (size_t i = n; i-- > 0;) {
-    nextStrong[i] = last;
-    if (info[i].cls == CharClass::Strong) last = static_cast<long>(i);
-  }
+  const std::vector<int> levels = bidiLevels(cps, n, baseRtl);
 
+  // A character without a script of its own (spaces, punctuation, digits)
+  // takes the script of the nearest strong character at its level, the one
+  // before it first; marks and joiners take the character's before them.
   std::vector<Item> items(n);
   for (size_t i = 0; i < n; ++i) {
     Item& item = items[i];
-    const CharInfo& ci = info[i];
-    if (ci.cls == CharClass::Strong) {
-      item.script = ci.script;
-      item.rtl = isRtlScript(item.script);
-    } else if (ci.cls == CharClass::Join && i > 0) {
-      item = items[i - 1];
+    item.level = levels[i];
+    item.rtl = (item.level & 1) != 0;
+    if (info[i].cls == CharClass::Strong) item.script = info[i].script;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (info[i].cls == CharClass::Strong) continue;
+    if (info[i].cls == CharClass::Join && i > 0) {
+      items[i].script = items[i - 1].script;
       continue;
-    } else {
-      // A neutral between two sides of one direction takes it; between
-      // opposite directions it takes the paragraph's.
-      const long p = prevStrong[i], q = nextStrong[i];
-      long from = -1;
-      if (p < 0) from = q;
-      else if (q < 0) from = p;
-      else if (isRtlScript(info[p].script) == isRtlScript(info[q].script)) from = p;
-      else from = isRtlScript(info[p].script) == baseRtl ? p : q;
-      item.script = from >= 0 ? info[from].script : "Zyyy";
-      item.rtl = from >= 0 ? isRtlScript(item.script) : baseRtl;
-      if (ci.cls == CharClass::Digit && item.rtl) {
-        item.script = "Zyyy";
-        item.rtl = false;
-        item.level = 2;
-      }
     }
-    if (item.level == 0) item.level = item.rtl ? 1 : (baseRtl ? 2 : 0);
+    std::string found;
+    for (size_t k = i; k-- > 0 && found.empty() && items[k].level == items[i].level;)
+      if (info[k].cls == CharClass::Strong) found = items[k].script;
+    for (size_t k = i + 1; k < n && found.empty() && items[k].level == items[i].level; ++k)
+      if (info[k].cls == CharClass::Strong) found = items[k].script;
+    items[i].script = found.empty() ? "Zyyy" : found;
+  }
 
+  for (size_t i = 0; i < n; ++i) {
+    Item& item = items[i];
+    const CharInfo& ci = info[i];
     // The face: the label's own where it has the glyph; a neighbour's face for
     // neutrals and for more of the same script, so words stay in one face.
     const FontFace* prevFace = i > 0 ? &items[i - 1].face : nullptr;
@@ -358,6 +329,21 @@ void composite(SDL_Surface* src, SDL_Surface* dst, int x, int y, uint8_t alpha) 
   }
 }
 
+// The smallest rectangle holding every pixel with some alpha (w = 0: none).
+SDL_Rect inkBounds(SDL_Surface* s) {
+  int minX = s->w, minY = s->h, maxX = -1, maxY = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      if (row[x * 4 + 3] == 0) continue;
+      minX = std::min(minX, x), maxX = std::max(maxX, x);
+      minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+  }
+  if (maxX < 0) return {0, 0, 0, 0};
+  return {minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
 int alignOffset(int room, int mode) {
   // mode: 0 start, 1 centre, 2 end
   return mode == 0 ? 0 : (mode == 1 ? room / 2 : room);
@@ -365,16 +351,22 @@ int alignOffset(int room, int mode) {
 
 }  // namespace
 
-SDL_Surface* renderText(const TextLayout& layout, const TextPaint& paint, int width, int height) {
-  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                       SDL_PIXELFORMAT_RGBA32);
-  if (!canvas) return nullptr;
-  SDL_FillRect(canvas, nullptr, 0);
+TextPicture renderText(const TextLayout& layout, const TextPaint& paint, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
   FontLibrary& fonts = FontLibrary::instance();
   const int o = std::max(paint.outlineWidth, 0);
   const int blockHeight = layout.lineHeight * static_cast<int>(layout.lines.size());
   const int top = o + alignOffset(height - 2 * o - blockHeight, static_cast<int>(paint.vAlign));
-  // The outline of every run first, so that no fill is covered by a neighbour's outline.
+
+  // Every run drawn on its own first (outlines before fills, so that no fill
+  // is covered by a neighbour's outline), placed in box coordinates.
+  struct Piece {
+    SDL_Surface* rgba;
+    int x, y;
+    uint8_t alpha;
+  };
+  std::vector<Piece> pieces;
   for (int pass = o > 0 ? 0 : 1; pass < 2; ++pass) {
     const bool outline = pass == 0;
     const Color4B colour = outline ? paint.outline : paint.fill;
@@ -394,13 +386,32 @@ SDL_Surface* renderText(const TextLayout& layout, const TextPaint& paint, int wi
         if (!rgba) continue;
         // A stroked run is padded by the outline on every side.
         const int shift = outline ? o : 0;
-        composite(rgba, canvas, left + run.x - shift, lineTop + layout.ascent - TTF_FontAscent(fill) - shift,
-                  colour.a);
-        SDL_FreeSurface(rgba);
+        pieces.push_back({rgba, left + run.x - shift, lineTop + layout.ascent - TTF_FontAscent(fill) - shift,
+                          colour.a});
       }
     }
   }
-  return canvas;
+
+  // The canvas covers the box and all the ink, wherever the glyphs reach.
+  int x0 = 0, y0 = 0, x1 = width, y1 = height;
+  for (const Piece& p : pieces) {
+    const SDL_Rect ink = inkBounds(p.rgba);
+    if (ink.w <= 0) continue;
+    x0 = std::min(x0, p.x + ink.x);
+    y0 = std::min(y0, p.y + ink.y);
+    x1 = std::max(x1, p.x + ink.x + ink.w);
+    y1 = std::max(y1, p.y + ink.y + ink.h);
+  }
+  TextPicture picture;
+  picture.surface = SDL_CreateRGBSurfaceWithFormat(0, x1 - x0, y1 - y0, 32, SDL_PIXELFORMAT_RGBA32);
+  if (picture.surface) {
+    SDL_FillRect(picture.surface, nullptr, 0);
+    picture.left = -x0;
+    picture.top = -y0;
+    for (const Piece& p : pieces) composite(p.rgba, picture.surface, p.x - x0, p.y - y0, p.alpha);
+  }
+  for (const Piece& p : pieces) SDL_FreeSurface(p.rgba);
+  return picture;
 }
 
 }  // namespace eng

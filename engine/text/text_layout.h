@@ -53,9 +53,16 @@ struct TextPaint {
   TextVAlign vAlign = TextVAlign::Top;
 };
 
-// Draws a layout into a new RGBA surface of the given size (straight alpha),
-// lines aligned inside it after an outline-wide margin on every side. nullptr
-// when the surface cannot be made.
-SDL_Surface* renderText(const TextLayout& layout, const TextPaint& paint, int width, int height);
+// A drawn text: the box it was laid out in, widened to hold all of its ink.
+struct TextPicture {
+  SDL_Surface* surface = nullptr;  // RGBA, straight alpha; the caller owns it
+  int left = 0, top = 0;           // the box's top-left corner within the surface
+};
+
+// Draws a layout with its lines aligned inside a width x height box after an
+// outline-wide margin on every side. The box places the text; glyphs that
+// reach past it (descenders, marks, a wide italic) are kept whole, so the
+// surface may be larger than the box. A null surface when it cannot be made.
+TextPicture renderText(const TextLayout& layout, const TextPaint& paint, int width, int height);
 
 }  // namespace eng

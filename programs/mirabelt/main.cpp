@@ -3,8 +3,16 @@
 // host's own callbacks. --host jvm puts the host's Java classes in their place,
 // on a Java runtime inside the program. SDL_mixer (or a recording device) is
 // the audio player.
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "AndroidJNI.h"
 #include "GameApp.h"
@@ -28,6 +36,61 @@
 #endif
 
 namespace {
+
+// SIGTERM ends the program at any time. Left to SDL, the signal becomes a
+// quit event that only a window's loop reads, when it next reads events: a
+// headless run never ended, nor did a window run busy in a long step. Here
+// the signal wakes a thread of its own. In a window it asks the loop to quit,
+// as closing the window does, and ends the program itself if that has not
+// happened within 2 s (or at a second SIGTERM); headless it ends it at once.
+pid_t gProgramPid = 0;
+int gTermPipe[2] = {-1, -1};
+
+[[noreturn]] void endByTerm() {
+  std::signal(SIGTERM, SIG_DFL);
+  kill(gProgramPid, SIGTERM);
+  _exit(128 + SIGTERM);
+}
+
+void onTerm(int) {
+  // A process forked from this one (SDL's message box on X11) ends as usual.
+  if (getpid() != gProgramPid) {
+    std::signal(SIGTERM, SIG_DFL);
+    std::raise(SIGTERM);
+    return;
+  }
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = write(gTermPipe[1], &byte, 1);
+  errno = saved;
+}
+
+void endOnTerm() {
+  gProgramPid = getpid();
+  if (pipe2(gTermPipe, O_CLOEXEC) != 0) return;
+  struct sigaction action = {};
+  action.sa_handler = onTerm;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  // Installed before SDL starts, which then leaves the signal alone.
+  if (sigaction(SIGTERM, &action, nullptr) != 0) return;
+  std::thread([] {
+    char byte = 0;
+    ssize_t got = 0;
+    do got = read(gTermPipe[0], &byte, 1);
+    while (got < 0 && errno == EINTR);
+    if (got != 1) return;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+      SDL_Event quit = {};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+      pollfd again = {gTermPipe[0], POLLIN, 0};
+      while (poll(&again, 1, 2000) < 0 && errno == EINTR) {
+      }
+    }
+    endByTerm();
+  }).detach();
+}
 
 // The keys of a window run's host: F5 squeezes the screen to 90 % and back.
 std::vector<eng::DesktopHostKey> hostKeys() {
@@ -74,6 +137,7 @@ std::unique_ptr<eng::JvmHostBridge> openJvmHost(bool window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  endOnTerm();
   static std::unique_ptr<eng::HostBridge> host;
   int rc = eng::runProgram(
       argc, argv, {"audio", "analytics-url", "tracking-id", "host"},

@@ -87,8 +87,12 @@ class CategoryScreenTest : public testing_support::ScreenTest {
     for (int r : rows) s += (s.empty() ? "" : ":") + Icon_Link_Tmp[r];
     return s;
   }
-  // The design point at an icon's centre, as the touch test sees it.
-  eng::Vec2 iconPoint(int j) const { return centre(screen->Category_Icon[j]->getBoundingBox()); }
+  // An icon's box as drawn, in the screen's space: the panel narrows it.
+  eng::Rect drawnBox(int j) const {
+    return screen->Icon_Panel->nodeToParentTransform().applyToRect(screen->Category_Icon[j]->getBoundingBox());
+  }
+  // The design point at an icon's centre as drawn.
+  eng::Vec2 iconPoint(int j) const { return centre(drawnBox(j)); }
   void press(const eng::MenuItemImage* button) { tap(centre(button->getBoundingBox())); }
 
   Other_Games* screen = nullptr;
@@ -259,17 +263,35 @@ TEST_F(CategoryScreenTest, IconTapsShowComingSoonOrOpenTheStoreAndLockTouchesFor
   // Between icons: no sound, nothing happens, touches stay on.
   runTo(3.0);
   audio->clearRequests();
-  const eng::Rect a = screen->Category_Icon[1]->getBoundingBox(), b = screen->Category_Icon[2]->getBoundingBox();
+  const eng::Rect a = drawnBox(1), b = drawnBox(2);
   tap({(a.maxX() + b.minX()) / 2, a.origin.y + a.size.height / 2});
   EXPECT_TRUE(effectsPlayed().empty());
   EXPECT_TRUE(screen->Touch_Enabled);
 
-  // The hit test takes the icon's box in the panel before the panel's
-  // narrowing: right of icon 4 as drawn, but inside its box, still hits it.
-  const eng::Rect fourth = screen->Category_Icon[4]->getBoundingBox();
-  const eng::Vec2 outside{fourth.maxX() - 5, fourth.origin.y + fourth.size.height / 2};
-  ASSERT_FALSE(screen->Category_Icon[4]->convertToWorldSpace({0, 0}).x + fourth.size.width * 0.9f > outside.x);
-  tap(outside);
+}
+
+TEST_F(CategoryScreenTest, IconsAnswerWhereTheyAreDrawnInTheNarrowedPanel) {
+  storeResults({0, 0, 0});
+  host->setAnswer("availableOnGooglePlay", "");
+  enterCategory();
+  runTo(1.5);
+  TraceCapture trace;
+  // Icon 1's box before the panel's 0.9 narrowing, and as drawn.
+  const eng::Rect box = screen->Category_Icon[1]->getBoundingBox();
+  const eng::Rect drawn = drawnBox(1);
+  ASSERT_GT(drawn.maxX() - box.maxX(), 5);
+  const float y = 540;
+  // Beside the grid on the empty panel, and left of icon 1 as drawn: nothing.
+  for (float x : {160.0f, 845.0f, drawn.minX() - 3}) {
+    tap({x, y});
+    EXPECT_TRUE(trace.named("messagebox").empty()) << x;
+  }
+  EXPECT_TRUE(effectsPlayed().empty());
+  // The drawn icon's right part, outside its box before the narrowing.
+  tap({318, y});
+  EXPECT_EQ(trace.named("messagebox").size(), 1u);
+  runTo(2.6);
+  tap({drawn.maxX() - 3, y});
   EXPECT_EQ(trace.named("messagebox").size(), 2u);
 }
 

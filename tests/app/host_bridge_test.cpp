@@ -85,13 +85,29 @@ TEST_F(HostBridgeTest, ScaleMyViewReadsTheLeadingNumber) {
   EXPECT_FLOAT_EQ(ScalePixels, 90.0f);
   ASSERT_EQ(trace.named("log").size(), 1u);
   EXPECT_EQ(trace.named("log")[0]["text"], "89 View Scale");
-  eng::HostCallbacks::instance().deliver("ScaleMyView", "no digits");
-  director().stepFrames(1);
-  EXPECT_FLOAT_EQ(ScalePixels, 1.0f);
-  eng::HostCallbacks::instance().deliver("ScaleMyView", "99999999999999999999");
-  director().stepFrames(1);
-  EXPECT_FLOAT_EQ(ScalePixels, 2147483648.0f);
   EXPECT_EQ(host->liveRefs(), 0u);
+}
+
+TEST_F(HostBridgeTest, ScaleMyViewTakesOnlyAPercentageFrom1To100) {
+  struct Case {
+    const char* text;
+    float scalePixels;  // 0: the view keeps its scale
+  } cases[] = {{"1", 2},       {"100", 101},      {"  42px", 43},  {"89", 90},        {"abc", 0},
+               {"", 0},        {"0", 0},          {"-5xyz", 0},    {"101", 0},        {"-100001", 0},
+               {"-10000001", 0}, {"2147483647", 0}, {"99999999999999999999", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ScalePixels = 77.0f;
+    IsScaleWithAnimation = false;
+    TraceCapture trace;
+    eng::HostCallbacks::instance().deliver("ScaleMyView", c.text);
+    director().stepFrames(1);
+    EXPECT_FLOAT_EQ(ScalePixels, c.scalePixels ? c.scalePixels : 77.0f);
+    EXPECT_EQ(IsScaleWithAnimation, c.scalePixels != 0);
+    ASSERT_EQ(trace.named("log").size(), 1u);
+    const std::string line = trace.named("log")[0]["text"];
+    EXPECT_EQ(line.find("View Scale") != std::string::npos, c.scalePixels != 0) << line;
+  }
 }
 
 TEST_F(HostBridgeTest, AdvertisingAndShareCallbacksShowTellAndStore) {

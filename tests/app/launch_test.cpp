@@ -1,7 +1,10 @@
+#include <climits>
 #include <string>
 #include <vector>
 
+#include "MainScreen_Bird.h"
 #include "MultiLanguage.h"
+#include "engine/scene/sprite.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -55,6 +58,55 @@ TEST_F(LaunchTest, LaterLaunchesRunTheFlagLoopOnce) {
   EXPECT_EQ(flagWrites, 1);
   // The loop's write comes first of all the writes of this launch.
   EXPECT_EQ(trace.named("settings.set")[0]["key"], "SpineDataFlag_");
+}
+
+TEST_F(LaunchTest, ALargeStoredLoopBoundIsCutShortWithOneLogLine) {
+  struct Case {
+    int stored;
+    int passes;
+    bool logged;
+  } cases[] = {{0, 0, false},      {1000, 1, false},       {2000, 1001, false},
+               {2001, 1001, true}, {3000000, 1001, true}, {INT_MAX, 1001, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    eng::Settings::instance().setInt("SpineResetData", c.stored);
+    eng::Settings::instance().flush();
+    testing_support::TraceCapture trace;
+    launch();
+    int passes = 0;
+    for (const auto& e : trace.named("settings.set")) passes += std::string(e["key"]) == "SpineDataFlag_";
+    EXPECT_EQ(passes, c.passes);
+    int lines = 0;
+    for (const auto& e : trace.named("log")) lines += std::string(e["text"]).rfind("SpineResetData ", 0) == 0;
+    EXPECT_EQ(lines, c.logged ? 1 : 0);
+    EXPECT_EQ(eng::Settings::instance().getInt("SpineResetData"), 1000);
+  }
+}
+
+TEST_F(LaunchTest, AStoredLanguageOutsideTheTableCountsAsNoChoice) {
+  struct Case {
+    int stored;
+    int id;
+  } cases[] = {{99, 19}, {-1, 19}, {55, 19}, {INT_MAX, 19}, {INT_MIN, 19}, {0, 0}, {54, 54}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    eng::Settings::instance().setBool("IsLocalAppLanguage", true);
+    eng::Settings::instance().setInt("MyMultiLanguageID", c.stored);
+    eng::Settings::instance().flush();
+    launch("fr");
+    EXPECT_EQ(LanguageID, c.id);
+    std::vector<std::string> told;
+    for (const auto& call : host->calls())
+      if (call.method == "call_multilang") told.push_back(call.args.at(0));
+    EXPECT_EQ(told, std::vector<std::string>(2, std::to_string(c.id)));
+    // The title screen finds its title picture.
+    runFor(1.6);
+    ASSERT_EQ(runningSceneName(), "MainScreen_Bird");
+    auto* main = dynamic_cast<MainScreen_Bird*>(director().getRunningScene()->getChildren().at(0).get());
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->Title_Sprite, nullptr);
+    EXPECT_EQ(main->Title_Sprite->fileName(), "main_bird_Title_" + std::to_string(c.id) + ".png");
+  }
 }
 
 TEST_F(LaunchTest, TheViewSizeDecidesTheButtonScaleAndEveryScreenIsWide) {

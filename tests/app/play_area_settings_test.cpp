@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Globals.h"
+#include "engine/actions/action_manager.h"
 #include "engine/base/files.h"
 #include "tests/app/play_area_fixture.h"
 
@@ -260,6 +261,72 @@ TEST_F(PlayAreaSettingsTest, AShareSavesTheBoardWithoutPanelAndButtonsAndWaitsFo
   eng::HostCallbacks::instance().deliver("saveShareCallback", "");
   director().stepFrames(2);
   EXPECT_FALSE(Share_On);
+}
+
+// A share taken while a button still bounces: once the host reports back,
+// nothing is left paused, every button is back at its rest scale and each one
+// still does its work.
+TEST_F(PlayAreaSettingsTest, AShareWhileAButtonBouncesLeavesEveryButtonWorkingOnceTheHostReports) {
+  struct Case {
+    const char* pressed;
+    double shareAfter;
+  } cases[] = {{"next", 0.55}, {"video", 0.55}, {"real sound", 0.3}, {"real sound", 0.05}};
+  // A lambda, so that a fatal failure ends only its own case.
+  auto check = [&](const Case& c) {
+    enter();
+    runUntil(7.0);  // the spelling of the first name is over
+    openPanel();
+    PlayArea_Video* s = screen;
+    const std::string pressed = c.pressed;
+    tap(pressed == "next" ? s->Next_Button : pressed == "video" ? s->Video_Button : s->RealSound_Button);
+    runUntil(since() + c.shareAfter);
+    tap(s->Setting_Share);
+    ASSERT_TRUE(Share_On);
+    runUntil(since() + 1.0);
+    eng::HostCallbacks::instance().deliver("saveShareCallback", "");
+    runUntil(since() + 2.5);  // bounces, fades and tag changes are over
+    ASSERT_FALSE(Share_On);
+    eng::ActionManager& actions = director().actionManager();
+    std::vector<const eng::Node*> nodes = {s};
+    for (size_t i = 0; i < nodes.size(); ++i)
+      for (const auto& child : nodes[i]->getChildren()) nodes.push_back(child.get());
+    for (const eng::Node* n : nodes) EXPECT_FALSE(actions.isTargetPaused(n)) << n->kind();
+    // At rest a button is at (0.85, 1), or (1, 1) for paging after a share.
+    for (eng::MenuItemImage* b :
+         {s->Next_Button, s->Prev_Button, s->Video_Button, s->Cartoon_Button, s->RealSound_Button}) {
+      EXPECT_EQ(b->getNumberOfRunningActions(), 0u);
+      EXPECT_FLOAT_EQ(b->getScaleY(), 1.0f);
+      EXPECT_TRUE(b->getScaleX() == 0.85f || b->getScaleX() == 1.0f) << b->getScaleX();
+    }
+
+    // Each button does its work: video, cartoon, next, previous, real sound.
+    const int animal = NextPrevCounter;
+    if (isVideo_On) {
+      tap(s->Cartoon_Button);
+      runUntil(since() + 1.0);
+    }
+    ASSERT_FALSE(isVideo_On);
+    tap(s->Video_Button);
+    EXPECT_TRUE(isVideo_On);
+    runUntil(since() + 1.0);
+    tap(s->Cartoon_Button);
+    EXPECT_FALSE(isVideo_On);
+    runUntil(since() + 1.0);
+    tap(s->Next_Button);
+    EXPECT_EQ(NextPrevCounter, animal + 1);
+    runUntil(since() + 1.0);
+    tap(s->Prev_Button);
+    EXPECT_EQ(NextPrevCounter, animal);
+    runUntil(since() + 1.0);
+    TraceCapture trace;
+    tap(s->RealSound_Button);
+    ASSERT_FALSE(plays(trace).empty());
+    EXPECT_EQ(plays(trace).back().first, "Bird_sfx_" + std::to_string(animal + 1) + ".mp3");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pressed) + " then a share after " + std::to_string(c.shareAfter));
+    check(c);
+  }
 }
 
 TEST_F(PlayAreaSettingsTest, AShareResetsTheAnimalsPoseButOnlyTheDonkeysSlots) {

@@ -149,4 +149,59 @@ TEST_F(PlayAreaTouchTest, TheBackKeyFirstClosesTheHintOrAPopupAndWaitsForAShare)
   EXPECT_EQ(runningSceneName(), "Other_Games");
 }
 
+TEST_F(PlayAreaTouchTest, TheHintsCloseButtonAnswersWhereItIsDrawn) {
+  enter({.hint = true});
+  runUntil(1.0);
+  PlayArea_Video* s = screen;
+  // The popup is narrowed to 0.9 about the window's middle, and the button with it.
+  const eng::Rect box = s->Hint_Close->getBoundingBox();
+  const eng::Rect drawn = s->Hint_Layer->nodeToParentTransform().applyToRect(box);
+  ASSERT_GT(box.minX() - drawn.minX(), 20);
+  const float y = centre(drawn).y;
+  for (float x : {drawn.maxX() + 4, box.maxX() - 4}) {  // right of it as drawn, inside its own box
+    tapAt({x, y});
+    EXPECT_EQ(s->Hint_Close->getOpacity(), 255) << x;
+  }
+  tapAt({drawn.minX() + 4, y});  // its left edge as drawn, left of its own box
+  EXPECT_EQ(s->Hint_Close->getOpacity(), 254);
+  runUntil(1.45);
+  EXPECT_FALSE(s->Hint_Open);
+}
+
+TEST_F(PlayAreaTouchTest, TheBackKeyDuringTheHintItemsBounceLeavesTheHintClosedAndTheButtonsOn) {
+  enter();
+  runUntil(7.0);
+  PlayArea_Video* s = screen;
+  tap(s->Setting_Gear);
+  runUntil(7.45);
+  tap(s->Setting_Hint);
+  ASSERT_TRUE(s->Hint_Open);
+  runUntil(7.65);
+  backKey();
+  runUntil(8.0);  // the bounce is over
+  EXPECT_FALSE(s->Hint_Open);
+  EXPECT_GT(s->Hint_Layer->getPositionX(), 1e5f);
+  for (eng::Menu* m : {s->Next_Menu, s->Prev_Menu, s->Video_Menu, s->RealSound_Menu}) EXPECT_TRUE(m->isEnabled());
+  tap(s->Next_Button);
+  EXPECT_EQ(NextPrevCounter, 1);
+}
+
+TEST_F(PlayAreaTouchTest, LeavingDuringTheSpellingStopsIt) {
+  for (const bool home : {false, true}) {
+    SCOPED_TRACE(home ? "home item" : "back key");
+    enter();  // "Ant" is spelled from 0.5 s: A at 0.7, N at 1.7, T at 2.7, the name at 4.0
+    if (home) {
+      runUntil(1.0);
+      tap(screen->Setting_Gear);
+    }
+    runUntil(1.5);
+    TraceCapture trace;
+    if (home) tap(screen->Setting_Home);
+    else backKey();
+    runUntil(6.0);
+    ASSERT_EQ(runningSceneName(), "Other_Games");
+    for (const auto& [file, t] : plays(trace)) EXPECT_EQ(file, "otherbutton.mp3") << t;
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // Screen conventions, the round fade, the custom actions and the localised
 // strings, on the virtual clock.
+#include <climits>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -230,11 +231,14 @@ TEST_F(StringsTest, LookupsFollowTheDecidedLanguageAndFallBackToTheKey) {
   eng::Settings::instance().setBool("IsLocalAppLanguage", true);
   eng::Settings::instance().setInt("MyMultiLanguageID", 26);
   EXPECT_STREQ(ZelMultiLanguageString("Coming Soon"), "soon-26");
-  // A stored id outside the table reads nothing past the arrays.
-  for (int bad : {55, 1000, -1}) {
+  // A stored id outside the table counts as no choice: the device's language.
+  for (int bad : {55, 1000, -1, INT_MAX, INT_MIN}) {
     eng::Settings::instance().setInt("MyMultiLanguageID", bad);
-    EXPECT_STREQ(ZelMultiLanguageString("Coming Soon"), "Coming Soon") << bad;
+    EXPECT_STREQ(ZelMultiLanguageString("Coming Soon"), "soon-13") << bad;
+    EXPECT_EQ(LanguageID, 13);
   }
+  eng::Settings::instance().setInt("MyMultiLanguageID", 54);
+  EXPECT_STREQ(ZelMultiLanguageString("Coming Soon"), "soon-54");
 }
 
 TEST_F(StringsTest, AMissingFileGivesTheKeyAndTextsLiveUntilTheFrameEnds) {

@@ -131,6 +131,59 @@ TEST_F(LabelTest, RightToLeftTextReadsFromTheRight) {
   EXPECT_EQ(runs.back().script, "Arab");
 }
 
+TEST_F(LabelTest, AMixedLineReadsInBidirectionalOrder) {
+  // An Arabic sentence with the app's Latin name, a version number and a
+  // count: "the Mirabelt 2.0 app has 14 animals". Read from the right: the
+  // first Arabic word, the name with its number kept whole and left to
+  // right, the next word, the count, the last word.
+  Label* l = latin("تطبيق Mirabelt 2.0 فيه 14 حيوانا");
+  ASSERT_EQ(l->layout().lines.size(), 1u);
+  const auto& runs = l->layout().lines[0].runs;
+  auto xOf = [&](const std::string& piece) {
+    for (const TextRun& run : runs)
+      if (run.text.find(piece) != std::string::npos) return run.x;
+    ADD_FAILURE() << "no run holds " << piece;
+    return -1;
+  };
+  const char* leftToRight[] = {"حيوانا", "14", "فيه", "Mirabelt", "تطبيق"};
+  for (size_t i = 1; i < std::size(leftToRight); ++i)
+    EXPECT_LT(xOf(leftToRight[i - 1]), xOf(leftToRight[i])) << leftToRight[i - 1] << " | " << leftToRight[i];
+  for (const TextRun& run : runs) {
+    SCOPED_TRACE(run.text);
+    if (run.text.find("Mirabelt") != std::string::npos) {
+      EXPECT_NE(run.text.find("Mirabelt 2.0"), std::string::npos) << "the number left its name";
+      EXPECT_FALSE(run.rtl);
+      EXPECT_EQ(run.script, "Latn");
+    }
+    const bool count = run.text.find("14") != std::string::npos;
+    const bool word = run.text.find("فيه") != std::string::npos;
+    if (count || word) {
+      EXPECT_EQ(run.rtl, word);
+    }
+  }
+}
+
+struct ScriptCase {
+  const char* text;
+  const char* script;
+};
+
+TEST_F(LabelTest, RunsCarryTheScriptOfTheirLetters) {
+  // Scripts are shaped by name, so every script needs its own: Latin with
+  // marks, scripts of the app's languages, and scripts beyond them.
+  const ScriptCase cases[] = {
+      {"Ñandú", "Latn"},    {"Ελληνικά", "Grek"},     {"Привет", "Cyrl"},  {"नमस्ते", "Deva"},
+      {"こんにちは", "Hira"}, {"ᏣᎳᎩ", "Cher"},          {"ⵜⴰⵎⴰⵣⵉⵖⵜ", "Tfng"}, {"ᠮᠣᠩᠭᠣᠯ", "Mong"},
+      {"ꦗꦮ", "Java"},       {"ސަލާމް", "Thaa"},
+  };
+  for (const ScriptCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto& runs = latin(c.text)->layout().lines.at(0).runs;
+    ASSERT_FALSE(runs.empty());
+    for (const TextRun& run : runs) EXPECT_EQ(run.script, c.script) << run.text;
+  }
+}
+
 TEST_F(LabelTest, CharactersTheFontLacksComeFromAnInstalledFont) {
   FontLibrary& fonts = FontLibrary::instance();
   const FontFace own{dir.file("latin.ttf"), 0};
@@ -249,6 +302,65 @@ TEST_F(LabelTest, AlignsInsideItsDimensionsWhenDrawn) {
     EXPECT_NEAR(ink.brightest, c.opacity, 3);  // white text at the node's opacity
     l->removeFromParent();
   }
+}
+
+struct InkCase {
+  const char* name;
+  const char* text;
+  float size;
+  Size box;
+};
+
+// The lowest row with ink in a picture, -1 when it is empty.
+int lowestInk(SDL_Surface* s) {
+  for (int y = s->h; y-- > 0;)
+    for (int x = 0; x < s->w; ++x)
+      if (pixel(s, x, y)[3] > 64) return y;
+  return -1;
+}
+
+TEST_F(LabelTest, GlyphsDrawWholeBeyondTheirBox) {
+  // A J's hook and Arabic marks below reach under the baseline, past a box
+  // lower than the line and past the font's own descent.
+  const InkCase cases[] = {
+      {"J in a 20 px box", "JUNGLE", 25, {160, 20}},
+      {"Arabic with kasratan", "جارٍ التحميل", 50, {0, 0}},
+      {"Arabic in a box", "فأرٍ", 40, {120, 30}},
+  };
+  for (const InkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Label* l = latin(c.text, c.size, c.box, TextHAlign::Center);
+    const Size box = l->getContentSize();
+    if (c.box.height > 0) {
+      EXPECT_EQ(box, c.box);  // layout and touch keep the box
+    }
+    Texture* t = l->texture();
+    ASSERT_NE(t, nullptr);
+    SDL_Surface* s = t->surface();
+    const int baseline = static_cast<int>(l->inkOrigin().y) + l->layout().ascent;
+    const int descent = l->layout().lineHeight - l->layout().ascent;
+    const int below = lowestInk(s) - baseline;
+    EXPECT_GE(below, 4) << "no ink under the baseline";
+    if (c.box.height > 0) {
+      EXPECT_GT(lowestInk(s), static_cast<int>(l->inkOrigin().y + box.height) - 1) << "cut at the box";
+    } else {
+      EXPECT_GT(below, descent) << "cut at the font's descent";
+    }
+  }
+
+  // On screen the box stays in place and the hook hangs under it: box from
+  // row 648 to 668 of the 1024 x 768 view.
+  Label* l = latin("J", 25, {40, 20});
+  l->setAnchorPoint({0, 0});
+  l->setPosition(100, 100);
+  scene->addChild(l);
+  const std::string shot = dir.file("hook.png");
+  ASSERT_TRUE(director().saveScreenshot(shot));
+  const Ink ink = inkOf(shot);
+  ASSERT_GE(ink.maxY, 0) << "nothing drawn";
+  EXPECT_NEAR(ink.minY, 648 + 6, 3);  // the cap's top, as before: the text did not move
+  EXPECT_GE(ink.maxY, 668 + 3);       // the hook, below the box
+  EXPECT_GE(ink.minX, 100);
 }
 
 TEST_F(LabelTest, AnUnusableFontFileFallsBackWithALogLine) {

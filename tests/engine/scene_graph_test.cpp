@@ -205,6 +205,53 @@ TEST_F(SceneGraphTest, WindowSizedPicturesDrawAtAndAroundOneToOneAndMirrored) {
   }
 }
 
+TEST_F(SceneGraphTest, MagnifiedPicturesAreFilteredNotStairStepped) {
+  // Left half black, right half white, magnified 17 times as the round
+  // fade's overlay is: across the edge the screen passes through greys.
+  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Rect left{0, 0, 2, 4}, right{2, 0, 2, 4};
+  SDL_FillRect(pic, &left, SDL_MapRGBA(pic->format, 0, 0, 0, 255));
+  SDL_FillRect(pic, &right, SDL_MapRGBA(pic->format, 255, 255, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(pic, dir.file("edge.png").c_str()), 0);
+  SDL_FreeSurface(pic);
+  Sprite* s = Sprite::create("edge.png");
+  ASSERT_NE(s, nullptr);
+  s->setPosition(512, 384);
+  s->setScale(17);
+  scene->addChild(s);
+  struct Case {
+    const char* name;
+    uint8_t opacity;
+    Color3B tint;
+  } cases[] = {{"opaque", 255, {255, 255, 255}}, {"half faded", 128, {255, 255, 255}}, {"tinted", 255, {255, 128, 255}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s->setOpacity(c.opacity);
+    s->setColor(c.tint);
+    const std::string path = dir.file("edge_shot.png");
+    ASSERT_TRUE(director().saveScreenshot(path));
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    // The picture spans x 478..546; its middle third is the blend between
+    // the two colours' pixel centres.
+    const int white = pixelAt(shot, 540, 384).r;
+    EXPECT_NEAR(white, c.opacity, 3);
+    int greys = 0, last = -1;
+    bool rising = true;
+    for (int x = 490; x <= 534; ++x) {
+      const int v = pixelAt(shot, x, 384).r;
+      if (v > white / 8 && v < white - white / 8) ++greys;
+      rising = rising && v >= last;
+      last = v;
+    }
+    EXPECT_GE(greys, 12) << "a hard edge";
+    EXPECT_TRUE(rising);
+    SDL_FreeSurface(shot);
+  }
+}
+
 TEST_F(SceneGraphTest, RenderTextureSavesAPngWithAlphaIntoTheWritableFolder) {
   testing_support::writeSolidPng(dir.file("blue.png"), 8, 8, 0, 0, 255);
   Sprite* s = Sprite::create("blue.png");

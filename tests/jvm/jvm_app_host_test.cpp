@@ -155,9 +155,9 @@ TEST_F(JvmAppHostTest, CallbacksDeliveredByNameReadTheirArgumentThroughTheRuntim
   EXPECT_TRUE(callbacks.deliver("ScaleMyView", "41"));
   director().stepFrames(1);
   EXPECT_FLOAT_EQ(ScalePixels, 42.0f);
-  EXPECT_TRUE(callbacks.deliverFromNewThread("ScaleMyView", "  -7 px"));
+  EXPECT_TRUE(callbacks.deliverFromNewThread("ScaleMyView", "  63 px"));
   director().stepFrames(1);
-  EXPECT_FLOAT_EQ(ScalePixels, -6.0f);
+  EXPECT_FLOAT_EQ(ScalePixels, 64.0f);
   EXPECT_FALSE(exceptionPending());
 }
 

@@ -17,7 +17,8 @@ dpkg-deb -x "$deb" "$out/root"
 jar=0
 if [ -f "$build/mirabelt_host.jar" ]; then jar=1; fi
 linked=0
-if objdump -p "$out/root/usr/bin/mirabelt" | grep -q 'NEEDED *libjvm'; then linked=1; fi
+# grep -q would end the pipe early and pipefail would count objdump's SIGPIPE.
+if objdump -p "$out/root/usr/bin/mirabelt" | grep -c 'NEEDED *libjvm' >/dev/null; then linked=1; fi
 
 python3 - "$out" "$src" "$jar" "$linked" <<'PY'
 import os, re, struct, sys

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Two scripted launches of the app on one data folder: the launch steps in
 # order, the splash giving way after 1.5 s, the flag loop on the second
-# launch, background and foreground, and the host's callbacks.
+# launch, background and foreground, and the host's callbacks. Then SIGTERM
+# ends a headless run that plays SDL's audio (whose start used to take the
+# signal over) in the middle of its frames.
 set -euo pipefail
 build=$1
 app=$build/mirabelt
@@ -62,3 +64,28 @@ boxes = [e for e in first if e["ev"] == "messagebox"]
 assert boxes and boxes[0]["title"] == "AdColony ad Available", boxes
 print("ok")
 PY
+
+# A run far longer than the test: SIGTERM must end it, killed by the signal.
+printf 'wait 10000000\nquit\n' > "$out/long.txt"
+"$app" --headless --audio mixer --script "$out/long.txt" --trace "$out/long.jsonl" --data-dir "$out/data-long" \
+  2>/dev/null &
+pid=$!
+for _ in $(seq 300); do
+  grep -q '"name":"MainScreen_Bird"' "$out/long.jsonl" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q '"name":"MainScreen_Bird"' "$out/long.jsonl" || { kill -KILL "$pid"; echo "the long run did not start"; exit 1; }
+kill -TERM "$pid"
+for _ in $(seq 300); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  kill -KILL "$pid"
+  echo "SIGTERM did not end the run"
+  exit 1
+fi
+rc=0
+wait "$pid" || rc=$?
+[ "$rc" = 143 ] || { echo "the run ended with $rc, not by SIGTERM"; exit 1; }
+echo "ok: SIGTERM"

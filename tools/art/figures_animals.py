@@ -621,10 +621,11 @@ def snake():
 
 # ---- spider ------------------------------------------------------------------------
 # Hangs on its thread with its body just above the root; the thread's top is
-# above the board, and its shadow lies on the board's floor below it.
+# tied to the inner edge of the board's frame, and its shadow lies on the
+# board's floor below it.
 
 SPI, SPI_D, SPI_L = "#6b4aa0", "#45306b", "#9a7bd0"
-THREAD_TOP = -330
+THREAD_TOP = -297
 
 
 def spider_leg(side, i, fill):

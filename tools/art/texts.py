@@ -133,8 +133,8 @@ TILE_COLOURS = ("#ff6b6b", "#4aa8e8", "#ffb52e", "#f0609e", "#3fb24f", "#9b59d0"
 def language_tile(i):
     lang, name, hello, family = LANGUAGES[i]
     c = TILE_COLOURS[i]
-    hello_size = fit(hello, family, 22, 96)
-    name_size = fit(name, family, 30, 112)
+    hello_size = fit(hello, family, 22, 88)
+    name_size = fit(name, family, 30, 104)
     body = (rect(5, 9, 140, 146, "#7d4a1f", r=24, sw=3) + rect(5, 4, 140, 146, "#fff4dc", r=24, sw=3)
             + rect(13, 12, 124, 84, c, r=18, sw=2.5)
             + pth("M30 24 L120 24 C126 24 128 28 128 32 L128 64 C128 70 124 72 120 72 L70 72 L56 86 L58 72 L30 72 "
@@ -146,8 +146,14 @@ def language_tile(i):
 
 def build_languages(out):
     for i in range(len(LANGUAGES)):
-        svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="250" height="222" viewBox="0 0 150 160" '
-               'preserveAspectRatio="none">%s</svg>' % language_tile(i))
+        # Drawn undistorted at twice the size and squeezed afterwards:
+        # rsvg-convert anchors centred text at the wrong place in a drawing
+        # stretched unevenly, which pushed the words past their bubbles and
+        # cards.
+        svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="300" height="320" viewBox="0 0 150 160">%s</svg>'
+               % language_tile(i))
+        squeezed = artlib.tmp("language.png")
+        artlib.run(["convert", artlib.rasterise(svg, 300, 320), "-resize", "250x222!", squeezed])
         name = "Language_%d.png" % i
-        artlib.finish_png(artlib.rasterise(svg, 250, 222), os.path.join(out, name))
+        artlib.finish_png(squeezed, os.path.join(out, name))
         print("picture %-34s %s (id %d)" % (name, LANGUAGES[i][1], LANGUAGES[i][0]), flush=True)
