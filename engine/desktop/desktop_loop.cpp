@@ -128,11 +128,13 @@ bool DesktopLoop::frame(bool show) {
   const double dt = interval();
   d.setDrawDevice(show ? &window_.device() : nullptr);
   recorder_.beginFrame(dt);
+  const double start = clock_.now();
   d.mainLoop(dt);
+  const double cost = clock_.now() - start;
   recorder_.endFrame();
   d.setDrawDevice(&window_.device());
   if (show && d.isAnimating()) {
-    stats_.frameShown(clock_.now());
+    stats_.frameShown(clock_.now(), cost);
     redraw_ = false;
     ++shown_;
   }
@@ -159,15 +161,15 @@ bool DesktopLoop::playScript() {
   return true;
 }
 
-void DesktopLoop::finish() {
-  if (finished_) return;
+bool DesktopLoop::finish() {
+  if (finished_) return true;
   finished_ = true;
   recorder_.close();
   if (runner_.hooks().watchAnswers) runner_.hooks().watchAnswers(nullptr);
   Director& d = Director::instance();
   d.setDrawDevice(nullptr);
   d.setOverlay(nullptr);
-  runner_.finish();
+  return runner_.finish();
 }
 
 int DesktopLoop::run(const std::vector<ScriptCommand>& script) {
@@ -179,8 +181,7 @@ int DesktopLoop::run(const std::vector<ScriptCommand>& script) {
     double wait = untilNextFrame();
     if (wait > 0.0005) clock_.sleep(wait);
   }
-  finish();
-  return 0;
+  return finish() ? 0 : 1;
 }
 
 Vec2 DesktopLoop::toScript(Vec2 view) const {

@@ -66,7 +66,8 @@ class DesktopLoop {
   // Real seconds until the next frame is due.
   double untilNextFrame() const;
   // Ends the run: the recording, the scene, the settings store, the trace.
-  void finish();
+  // False when the trace or a screenshot could not be written.
+  bool finish();
   // launch, then step and sleep until the run is over, then finish. Returns
   // the exit code.
   int run(const std::vector<ScriptCommand>& script);

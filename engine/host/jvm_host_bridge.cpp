@@ -187,7 +187,10 @@ HostString JvmHostBridge::newStringUTF(const char* text) {
 
 void JvmHostBridge::traceCall(const HostMethodInfo& info, const std::vector<HostString>& args) {
   std::string joined;
-  for (size_t i = 0; i < args.size(); ++i) joined += (i ? "," : "") + getStringUTF(args[i]);
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i) joined += ',';
+    joined += getStringUTF(args[i]);
+  }
   Trace::instance().emit("host.call",
                          {{"class", info.classPath}, {"method", info.method}, {"sig", info.signature}, {"arg", joined}});
 }

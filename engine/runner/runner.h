@@ -53,8 +53,10 @@ class Runner {
   bool launch(Application& app, const std::vector<ScriptCommand>& commands, size_t& played);
   // Plays one command; `wait` runs its frames at once.
   bool play(Application& app, const ScriptCommand& c);
-  // Ends the scene and closes the settings store and the trace.
-  void finish();
+  // Ends the scene and closes the settings store and the trace. False, with
+  // a log line, when the run failed to write what it was asked to (the
+  // trace, a screenshot): its exit code is then 1.
+  bool finish();
 
   const RunnerOptions& options() const { return options_; }
   // A window run that found no display goes on headless.
@@ -70,6 +72,7 @@ class Runner {
 
   RunnerOptions options_;
   RunnerHostHooks hooks_;
+  int unwrittenScreenshots_ = 0;
 };
 
 // Reads the script named by --script ("-" for standard input) and parses it.
@@ -81,7 +84,8 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::string& name, st
 namespace eng {
 
 // The whole of a runner program's main(): parses the command line and the
-// script (stopping with exit code 2 and a message on any error), prepares the
+// script (stopping with exit code 2 and a one-line message on any error;
+// --help prints every option), prepares the
 // engine, lets makeApp build the application and wire the host hooks, and
 // runs. Returns the exit code.
 using AppFactory = std::function<std::unique_ptr<Application>(const RunnerOptions&, RunnerHostHooks&)>;
@@ -92,7 +96,7 @@ struct ProgramWindow {
   std::string title;
   std::string icon;
 };
-int runProgram(int argc, char** argv, const std::set<std::string>& extraOptions, const AppFactory& makeApp,
+int runProgram(int argc, char** argv, const std::vector<OptionSpec>& extraOptions, const AppFactory& makeApp,
                const ProgramWindow& look = {});
 
 }  // namespace eng

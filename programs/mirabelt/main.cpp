@@ -134,26 +134,30 @@ std::unique_ptr<eng::JvmHostBridge> openJvmHost(bool window) {
 }
 #endif
 
+// The app's options beyond the runner's own.
+std::vector<eng::OptionSpec> appOptions() {
+  return {
+      {"audio", "", "SDL_mixer's output (default) or a record of the requests", {"mixer", "recording"}},
+      {"host", "", "the phone's host: the script's (default headless), the desktop's (default in a window) or its Java classes",
+       {"scripted", "desktop", "jvm"}},
+      {"analytics-url", "URL", "send the analytics hits here (default: only traced)", {}},
+      {"tracking-id", "ID", "the analytics property the hits are for", {}},
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   endOnTerm();
   static std::unique_ptr<eng::HostBridge> host;
   int rc = eng::runProgram(
-      argc, argv, {"audio", "analytics-url", "tracking-id", "host"},
+      argc, argv, appOptions(),
       [](const eng::RunnerOptions& options, eng::RunnerHostHooks& hooks) -> std::unique_ptr<eng::Application> {
+        // The runner has checked the values against appOptions().
         std::string audio = options.extra.count("audio") ? options.extra.at("audio") : "mixer";
-        if (audio != "mixer" && audio != "recording") {
-          eng::logf("--audio wants mixer or recording, not '%s'", audio.c_str());
-          return nullptr;
-        }
         std::string hostKind = options.extra.count("host") ? options.extra.at("host")
                                : options.headless            ? "scripted"
                                                              : "desktop";
-        if (hostKind != "scripted" && hostKind != "desktop" && hostKind != "jvm") {
-          eng::logf("--host wants scripted, desktop or jvm, not '%s'", hostKind.c_str());
-          return nullptr;
-        }
         // Headless runs decode real sound into SDL's silent driver, so a missing
         // or broken file still shows up.
         if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -502,6 +502,19 @@ TEST_F(DesktopTest, AMessageBoxShowsOverThePictureAndTakesOnlyItsOwnClicksAndRet
             0);
 }
 
+TEST(StatsOverlayTest, KeepsTheLastFramesCostAndTheSlowestOfTheLastSecond) {
+  StatsOverlay stats;
+  struct Step {
+    double now, cost, slowest;
+  } steps[] = {{0.0, 0.004, 0.004}, {0.1, 0.020, 0.020}, {0.5, 0.003, 0.020},
+               {1.05, 0.002, 0.020}, {1.1, 0.005, 0.005}, {2.5, 0.001, 0.001}};
+  for (const Step& s : steps) {
+    stats.frameShown(s.now, s.cost);
+    EXPECT_EQ(stats.frameCost(), s.cost) << s.now;
+    EXPECT_EQ(stats.slowestOfLastSecond(), s.slowest) << s.now;
+  }
+}
+
 TEST_F(DesktopTest, StatisticsShowInTheCornerOnlyWhenOn) {
   startWindowRun();
   advance(0.1);
@@ -513,6 +526,15 @@ TEST_F(DesktopTest, StatisticsShowInTheCornerOnlyWhenOn) {
   SDL_Color on = pixel(2, 2);
   EXPECT_LT(on.b, 100) << "the statistics' dark box";
   EXPECT_NEAR(loop->stats().frameRate(), 60, 1);
+  // The cost shown is the frame's own (here the test's clock moving 12 ms
+  // while the frame runs), not the paced time between frames.
+  Director::instance().getRunningScene()->schedule([this](float) { now += 0.012; }, "slow");
+  advance(1 / 60.0);
+  EXPECT_NEAR(loop->stats().frameCost(), 0.012, 1e-9);
+  Director::instance().getRunningScene()->unschedule("slow");
+  for (int i = 0; i < 3; ++i) advance(1 / 60.0);
+  EXPECT_NEAR(loop->stats().frameCost(), 0, 1e-9);
+  EXPECT_NEAR(loop->stats().slowestOfLastSecond(), 0.012, 1e-9);
   SDL_Color away = pixel(300, 300);
   EXPECT_EQ(away.b, 200);
   key(SDLK_F3);
