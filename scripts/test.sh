@@ -7,8 +7,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-# The window's end-to-end tests want a virtual X server, xdotool, xwd and xwininfo.
-MIRABELT_SETUP_EXTRA="${MIRABELT_SETUP_EXTRA:-} xvfb xdotool x11-apps x11-utils" scripts/setup.sh
+# The window's end-to-end tests want a virtual X server, xdotool, xwd,
+# xwininfo and a window manager (fullscreen); the host on a Java runtime is
+# built and tested with a JDK.
+MIRABELT_SETUP_EXTRA="${MIRABELT_SETUP_EXTRA:-} xvfb xdotool x11-apps x11-utils openbox openjdk-17-jdk-headless" \
+  scripts/setup.sh
 jobs=$(nproc)
 
 # Warnings are errors in every build here (MIRABELT_WERROR is off by default).

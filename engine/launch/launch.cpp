@@ -10,6 +10,7 @@
 #include "audio/audio.h"
 #include "audio/audio_backends.h"
 #include "audio/recording/recording_audio_device.h"
+#include "base/files.h"
 #include "base/log.h"
 #include "core/director/director.h"
 #include "desktop/desktop_loop.h"
@@ -136,6 +137,11 @@ int run(int argc, char** argv, const LaunchSetup& setup, std::unique_ptr<HostBri
     if (!window) {
       logf("no window (%s): running headless", why.c_str());
       runner.setHeadless();
+    } else {
+      const ProgramWindow& look = setup.window;
+      if (!look.title.empty()) window->setTitle(look.title);
+      if (!look.icon.empty() && !window->setIcon(Files::instance().assetPath(look.icon), why))
+        logf("%s: no window icon (%s)", look.icon.c_str(), why.c_str());
     }
   }
   if (!window && !options->record.empty()) logLine("--record records a window session: nothing is recorded");
@@ -152,10 +158,11 @@ int run(int argc, char** argv, const LaunchSetup& setup, std::unique_ptr<HostBri
     return 2;
   }
   // In the window videos decode on threads of their own and play their
-  // sound, and message boxes open without holding up the frames.
+  // sound, and message boxes show over the picture while the app runs on.
   VideoPlayer::setDeviceFactory([] { return std::make_unique<ThreadedVideoDevice>(); });
-  DesktopMessageBoxes boxes(window->window());
+  DesktopMessageBoxes boxes;
   boxes.install();
+  loop.setMessageBoxes(&boxes);
   const int rc = loop.run(*commands);
   VideoPlayer::setDeviceFactory(nullptr);
   return rc;

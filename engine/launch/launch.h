@@ -13,6 +13,14 @@ namespace eng {
 
 class Application;
 
+// How a program's window shows the app: its name as the title and its icon
+// (a PNG among the assets). Left empty, the window takes the view's title
+// and has no icon.
+struct ProgramWindow {
+  std::string title;
+  std::string icon;
+};
+
 // What a program tells the launcher about its app.
 struct LaunchSetup {
   // Options beyond the runner's own (and the backends' --audio and --host);
@@ -26,6 +34,7 @@ struct LaunchSetup {
   // Builds the application once the engine and the backends are ready;
   // nullptr when it cannot be made.
   std::function<std::unique_ptr<Application>(const RunnerOptions&)> makeApp;
+  ProgramWindow window;
 };
 
 // The whole of a program's main(): parses the command line and the script

@@ -22,5 +22,6 @@ int main(int argc, char** argv) {
     RegisterAndroidJNINatives();
     return std::make_unique<GameApp>();
   };
+  setup.window = {"Mirabelt", "app_icon.png"};
   return eng::launch(argc, argv, setup);
 }
