@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -96,9 +97,17 @@ void GoogleAnalytics::onHttpRequestCompleted(eng::HttpClient*, const eng::HttpRe
   eng::logf("response code: %d", code);
   eng::logf("response code: %s", buffer);
   if (code == 200) eng::logLine("Success. Thank You");
-  if (!response->succeeded) {
+  bool succeeded = response->succeeded;
+  std::string error = response->error;
+  // The client follows no redirect, so a 3xx means the hit never reached
+  // the collector (a moved endpoint, a captive portal).
+  if (succeeded && code >= 300 && code < 400) {
+    succeeded = false;
+    error = "redirected (HTTP " + std::to_string(code) + "), not followed";
+  }
+  if (!succeeded) {
     eng::logLine("response failed");
-    eng::logf("error buffer: %s", response->error.c_str());
+    eng::logf("error buffer: %s", error.c_str());
     return;
   }
   std::cout << "Http Test, dump data: " << response->body << "\n";

@@ -22,6 +22,7 @@
 #include "core/scene/sprite.h"
 #include "settings/settings.h"
 #include "text/label.h"
+#include "transition/TransitionRoundFade.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ bool Other_Games::init() {
   eng::Audio& audio = eng::Audio::instance();
   audio.stopAllEffects();
   eng::TextureCache::instance().removeAll();
+  PrefetchPictures();
   audio.stopMusic();
   audio.playMusic("LEVEL SCREEN.mp3", true);
   eng::logLine("Calling...1");
@@ -180,6 +182,19 @@ void Other_Games::Check_Game_Status() {
     settings.flush();
   }
   eng::logLine("Calling...1.5");
+}
+
+// The screen's pictures start decoding on worker threads while it builds
+// itself; each is then taken where it is loaded.
+void Other_Games::PrefetchPictures() {
+  std::vector<std::string> names = {TransitionRoundFade::overlayFile(), "main_Desert_Animal_Bg.png",
+                                    "Bird_Level_darkbg.png", "Bird_Level_popup.png"};
+  for (int i = 0; i < kRowCount; ++i)
+    if (i != Own_Category_Index) names.push_back("Main_Category_" + std::to_string(i + 1) + ".png");
+  for (const char* button : {"setting_bird_home.png", "setting_bird_multi.png", "setting_bird_next.png"})
+    names.push_back(button);
+  names.push_back("main_bird_Title_" + std::to_string(LanguageID) + ".png");
+  eng::TextureCache::instance().prefetch(names);
 }
 
 // ---- the icon grid ----------------------------------------------------------------

@@ -35,6 +35,7 @@ class Other_Games : public ScreenLayer {
   static std::vector<int> Parse_Live_Answer(const std::string& answer, size_t queried);
 
   void Create_Icon();
+  void PrefetchPictures();
   void Create_Buttons();
   void Create_Loading();
   void show_More(float dt = 0);

@@ -81,6 +81,13 @@ void PrefetchFigures() {
     files.push_back(FigureFiles(base, row.scaleFactor * mean));
   }
   eng::prefetchSkeletonData(files);
+  // And the board's, the buttons' and the hint's own pictures.
+  eng::TextureCache::instance().prefetch(
+      {"RV_BG_i-pad.png", "RV_stand.png", "RV_popup.png", "RV_board.png", "RV_board_Frame.png",
+       "Bird_ScreenShot_1.png", "setting_bird_next.png", "setting_bird_pre.png", "setting_bird_video.png",
+       "setting_bird_cartoon.png", "setting_bird_soundon.png", "setting_bird_setting.png", "setting_bird_menu.png",
+       "setting_bird_share.png", "setting_bird_micon.png", "Setting_hint.png", "Complete_PopupBg.png",
+       "Hint_popup.png", "setting_bird_close.png"});
 }
 
 }  // namespace

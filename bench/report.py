@@ -70,11 +70,36 @@ for s, state, r in frames(window, "WindowFrame"):
     note = f"slowest frame {r['max_frame_ms']:.1f} ms (first draw: pictures uploaded)" if "max_frame_ms" in r else ""
     add(f"window frame (OpenGL, llvmpipe), {s}, {state}", f"{ms(r):.2f} ms", "≤ 8 ms (busiest)", ms(r) <= 8, note)
 
+for f in ["main_to_category", "category_to_play_area", "play_area_to_category", "language_rebuild"]:
+    r = find(window, f"WindowFade/{f}")
+    if r:
+        add(f"window, screen change {f.replace('_', ' ')}, slowest frame", f"{r['max_frame_ms']:.1f} ms", "≤ 16.7 ms",
+            r["max_frame_ms"] <= 1000 / 60, f"mean {ms(r):.2f} ms over {int(r['frames'])} frames; "
+            f"{r['frames_over_16.7ms']:.1f} frames over 16.7 ms a change")
+
+peer = out / "peer.json"
+ours = find(window, "WindowFrame/play_area/rest")
+if peer.exists():
+    p = json.loads(peer.read_text())
+    if p.get("ours_ms") and p.get("love_ms"):
+        ratio = p["ours_ms"] / p["love_ms"]
+        add("play-area frame beside LÖVE (same pictures, same draw calls)",
+            f"{p['ours_ms']:.2f} vs {p['love_ms']:.2f} ms ({ratio:.2f}×)", "≤ 0.5× LÖVE's", ratio <= 0.5,
+            f"{p['rounds']} rounds alternating under one virtual display; {p['love']}")
+
+for s in SCREENS:
+    r = find(window, f"WindowFrame/{s}/rest")
+    if r and "resident_MiB" in r:
+        add(f"texture cache on {s} in the window", f"{int(r['textures'])} pictures, {r['resident_MiB']:.1f} MiB held",
+            "one copy of each picture", r["resident_MiB"] <= r["texture_MiB"] * 1.001,
+            f"{r['texture_MiB']:.1f} MiB of pictures; what is held is the renderer's copies")
+
 for s in SCREENS:
     r, d = find(screens, f"Screenshot/{s}"), find(screens, f"ScreenshotDraw/{s}")
     if r:
         note = f"drawing alone {ms(d):.1f} ms, the rest is the PNG file" if d else ""
-        add(f"headless screenshot, {s}", f"{ms(r):.1f} ms", "≤ 40 ms", ms(r) <= 40, note)
+        # The goal is the first screenshot's; this one comes after it.
+        add(f"headless screenshot (after the first), {s}", f"{ms(r):.1f} ms", "(≤ 20 ms, the first)", None, note)
 
 for s in SCREENS:
     for cache in ["cold", "warm"]:
@@ -88,15 +113,22 @@ launch = out / "launch.json"
 if launch.exists():
     res = json.loads(launch.read_text())["results"][0]
     t = res["median"] * 1000
-    add("cold launch to the title screen's first drawn frame (whole process)", f"{t:.0f} ms", "≤ 150 ms", t <= 150,
+    add("cold launch to the title screen's first drawn frame (whole process)", f"{t:.0f} ms", "≤ 80 ms", t <= 80,
         f"{len(res['times'])} runs, min {min(res['times']) * 1000:.0f} ms; includes writing the frame as PNG")
+
+present = out / "first_present.json"
+if present.exists():
+    times = json.loads(present.read_text())["times_ms"]
+    if times:
+        add("exec to the window's first present (OpenGL, llvmpipe)", f"{statistics.median(times):.0f} ms", "-", None,
+            f"{len(times)} runs, min {min(times):.0f} ms; the trace's first drawn frame")
 
 play = out / "play_through.json"
 if play.exists():
     res = json.loads(play.read_text())["results"][0]
     speed = 60.0 / res["median"]
     add("60 s scripted play-through, every screen", f"{speed:.0f}× real time ({res['median'] * 1000:.0f} ms)",
-        "≥ 200×", speed >= 200, f"{len(res['times'])} runs")
+        "≥ 400×", speed >= 400, f"{len(res['times'])} runs")
 
 rss = out / "play_through_rss.txt"
 if rss.exists():
@@ -105,6 +137,16 @@ if rss.exists():
         mb = statistics.median(values) / 1024
         add("peak resident memory of the play-through", f"{mb:.0f} MiB", "≤ 120 MB", mb * 1.048576 <= 120,
             f"{len(values)} runs, /usr/bin/time -f %M")
+
+for name, what, runs in [("demo_rss.txt", "peak resident memory of the headless demo, 11 screenshots", "≤ 80 MB"),
+                         ("window_play_rss.txt", "peak resident memory of the play-through in the window", "≤ 120 MB")]:
+    f = out / name
+    if f.exists():
+        values = [int(v) for v in f.read_text().split()]
+        if values:
+            mb = statistics.median(values) / 1024
+            add(what, f"{mb:.0f} MiB", runs, mb * 1.048576 <= float(runs.split()[1]),
+                f"{len(values)} run(s), /usr/bin/time -f %M")
 
 for s in SCREENS:
     r = find(screens, f"HeadlessFrame/{s}/rest")
@@ -115,11 +157,12 @@ for s in SCREENS:
             f"{foreign} not its own" + (" (the round fade's overlay)" if foreign == 1 else ""))
 
 for s in SCREENS:
-    none, silent = find(screens, f"Create/{s}/warm_no_endpoint"), find(screens, f"Create/{s}/warm_silent_endpoint")
-    if none and silent:
-        apart = (ms(silent) - ms(none)) / ms(none) * 100
-        add(f"creation, {s}: endpoint that never answers vs none", f"{ms(silent):.2f} vs {ms(none):.2f} ms ({apart:+.1f} %)",
-            "within 5 %", abs(apart) <= 5, f"{int(silent['http_pending'])} hits left waiting")
+    r = find(screens, f"Create/{s}/analytics_pair")
+    if r:
+        apart = r["apart_pct"]
+        add(f"creation, {s}: endpoint that never answers vs none (interleaved)",
+            f"{r['silent_endpoint_ms']:.2f} vs {r['no_endpoint_ms']:.2f} ms ({apart:+.1f} %)",
+            "within 5 %", abs(apart) <= 5, f"100 pairs in turns; {int(r['http_pending'])} hits left waiting")
 
 poses = [(n.split("/")[-1], ms(r) * 1000) for n, r in engine.items() if n.startswith("SkeletonFrame/pose/")]
 quads = [(n.split("/")[-1], ms(r) * 1000) for n, r in engine.items() if n.startswith("SkeletonFrame/pose_and_quads/")]

@@ -141,12 +141,45 @@ void Create(benchmark::State& state, Screen screen, Cache cache, const std::stri
   GoogleAnalytics::setEndpoint("");
 }
 
-// The same with the analytics endpoint on a loopback server that reads each
-// hit and never answers.
-void CreateWithSilentEndpoint(benchmark::State& state, Screen screen) {
+// Warm creation with the analytics endpoint on a loopback server that reads
+// each hit and never answers, against no endpoint, in turns within one
+// process (A B, B A, A B ...), so that the machine's drift falls on both
+// alike. The counters give each side's median and their difference.
+void CreateAnalyticsPair(benchmark::State& state, Screen screen) {
   LoopbackHttpServer server;
   server.silent();
-  Create(state, screen, Cache::Warm, server.url("/collect"));
+  const std::string url = server.url("/collect");
+  AppSession app;
+  eng::Director& d = eng::Director::instance();
+  app.enter(screen, kOstrich);
+  std::vector<double> silent, none;
+  size_t pair = 0;
+  for (auto _ : state) {
+    double total = 0;
+    const bool endpointFirst = pair++ % 2 == 0;
+    for (int k = 0; k < 2; ++k) {
+      const bool withEndpoint = (k == 0) == endpointFirst;
+      GoogleAnalytics::setEndpoint(withEndpoint ? url : std::string());
+      bench::Stopwatch watch;
+      eng::Scene* scene = bench::createScreenScene(screen);
+      const double s = watch.seconds();
+      (withEndpoint ? silent : none).push_back(s);
+      total += s;
+      d.replaceScene(scene);
+      d.stepFrames(1);
+    }
+    state.SetIterationTime(total / 2);
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  const double a = median(silent), b = median(none);
+  state.counters["silent_endpoint_ms"] = a * 1000;
+  state.counters["no_endpoint_ms"] = b * 1000;
+  state.counters["apart_pct"] = b > 0 ? (a - b) / b * 100 : 0;
+  state.counters["http_pending"] = static_cast<double>(eng::HttpClient::instance().pendingCount());
+  GoogleAnalytics::setEndpoint("");
 }
 
 }  // namespace
@@ -173,11 +206,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Create/" + n + "/warm").c_str(), Create, s, Cache::Warm, std::string())
         ->Unit(benchmark::kMillisecond);
-    // Each creation leaves one connection open on the server: a bounded count.
-    benchmark::RegisterBenchmark(("Create/" + n + "/warm_silent_endpoint").c_str(), CreateWithSilentEndpoint, s)
-        ->Iterations(100)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("Create/" + n + "/warm_no_endpoint").c_str(), Create, s, Cache::Warm, std::string())
+    // Each creation with the endpoint leaves one connection open on the
+    // server: a bounded count.
+    benchmark::RegisterBenchmark(("Create/" + n + "/analytics_pair").c_str(), CreateAnalyticsPair, s)
+        ->UseManualTime()
         ->Iterations(100)
         ->Unit(benchmark::kMillisecond);
   }

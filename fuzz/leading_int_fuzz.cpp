@@ -50,8 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IsScaleWithAnimation = false;
   FUZZ_CHECK(eng::HostCallbacks::instance().deliver("ScaleMyView", text));
   eng::MainQueue::instance().drain();
-  FUZZ_CHECK(IsScaleWithAnimation);
-  FUZZ_CHECK(ScalePixels == static_cast<float>(static_cast<int64_t>(LeadingInt(delivered)) + 1));
+  // Only a percentage from 1 to 100 changes the view.
+  const int percent = LeadingInt(delivered);
+  const bool taken = percent >= 1 && percent <= 100;
+  FUZZ_CHECK(IsScaleWithAnimation == taken);
+  FUZZ_CHECK(ScalePixels == (taken ? static_cast<float>(percent + 1) : 0.0f));
   FUZZ_CHECK(host->liveRefs() == 0);
   return 0;
 }

@@ -1,6 +1,7 @@
 // The settings store opening any file. A file it accepts survives a flush
-// and a second open unchanged; a file it refuses is moved aside and the
-// store starts empty.
+// and a second open unchanged; a file it refuses is moved aside, and what it
+// kept of it (valid entries beside damaged ones) is written back and opens
+// as it was kept.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -31,9 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   eng::Settings settings;
   if (!settings.open(path)) {
-    FUZZ_CHECK(settings.keys().empty());
-    FUZZ_CHECK(!fs::exists(path));
     FUZZ_CHECK(fs::exists(path + ".corrupt"));
+    FUZZ_CHECK(fs::exists(path) == !settings.keys().empty());
+    if (settings.keys().empty()) return 0;
+    eng::Settings kept;
+    FUZZ_CHECK(kept.open(path));
+    FUZZ_CHECK(contents(kept) == contents(settings));
     return 0;
   }
   const std::map<std::string, std::string> opened = contents(settings);

@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """Breaks the app's asset files one at a time and plays through every screen.
 
-Each asset file in turn is removed, truncated to half its size, or replaced by
-random bytes of its size, in a copy of the assets folder (links to the other
+Each asset file in turn is removed, truncated to half its size, replaced by
+random bytes of its size, or replaced by a folder of its name, in a copy of the assets folder (links to the other
 files), and the real program plays the whole of tests/scripts/lib/
 every_screen_script.sh on it, headless, drawing at every step. A run passes
 when the program ends normally (no crash, no sanitizer report, no hang). For
 each run the summary says whether the log named the broken file.
 
   scripts/asset_faults.py [--build DIR] [--sample N] [--files A B ...]
-                          [--modes removed,truncated,garbage] [--jobs J]
+                          [--modes removed,truncated,garbage,folder] [--jobs J]
                           [--require-named MODES] [--report FILE]
 
 Without --sample or --files every file is broken in every mode. Exits 1 when a
@@ -29,7 +29,7 @@ import tempfile
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-MODES = ("removed", "truncated", "garbage")
+MODES = ("removed", "truncated", "garbage", "folder")
 SANITIZER = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "ThreadSanitizer")
 
 
@@ -53,7 +53,9 @@ def make_assets(source, folder, name, mode):
     for entry in os.listdir(source):
         if entry != name:
             os.symlink(os.path.join(source, entry), os.path.join(assets, entry))
-    if name and mode != "removed":
+    if name and mode == "folder":
+        os.makedirs(os.path.join(assets, name))
+    elif name and mode != "removed":
         with open(os.path.join(source, name), "rb") as f:
             original = f.read()
         with open(os.path.join(assets, name), "wb") as f:

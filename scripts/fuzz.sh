@@ -17,7 +17,7 @@ seconds=${1:-10}
 shift || true
 
 MIRABELT_SETUP_EXTRA="${MIRABELT_SETUP_EXTRA:-} clang libclang-rt-dev" scripts/setup.sh
-CC=clang CXX=clang++ scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRABELT_FUZZ=ON -DBUILD_TESTING=OFF
+CC=clang CXX=clang++ scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRABELT_FUZZ=ON -DBUILD_TESTING=OFF -DMIRABELT_WERROR=ON
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

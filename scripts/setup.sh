@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when
-# they are missing. Safe to run again.
+# they are missing; the callers add their own in MIRABELT_SETUP_EXTRA (the
+# tests the JDK for the host on a Java runtime). Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -15,7 +16,6 @@ packages=(
   fonts-dejavu-extra fonts-noto-mono fonts-droid-fallback fonts-urw-base35 fonts-dosis
   fonts-league-spartan fonts-comfortaa fonts-eurofurence fonts-quicksand fonts-monofur
   ffmpeg
-  openjdk-17-jdk-headless
 )
 if [ "${MIRABELT_SETUP_EXTRA:-}" != "" ]; then
   read -r -a extra <<<"$MIRABELT_SETUP_EXTRA"

@@ -18,6 +18,8 @@ class BackendRegistry {
     Opener open;                // empty: known, but not in this build
     std::string missingReason;  // why it is not in this build
     bool headlessDefault = false, windowDefault = false;
+    // What it is, for --help ("SDL_mixer's output (default)").
+    std::string help;
   };
 
   // Adds a backend, or replaces the one of the same name.
@@ -42,17 +44,22 @@ class BackendRegistry {
     return nullptr;
   }
   bool empty() const { return entries_.empty(); }
+  const std::vector<Entry>& entries() const { return entries_; }
   // "a", "a or b", "a, b or c", in the order of registration.
-  std::string names() const {
+  std::string names() const { return alternatives(&Entry::name); }
+  // The entries' help the same way: "x (default) or y".
+  std::string helps() const { return alternatives(&Entry::help); }
+
+ private:
+  std::string alternatives(std::string Entry::*field) const {
     std::string out;
     for (size_t i = 0; i < entries_.size(); ++i) {
       if (i > 0) out += i + 1 == entries_.size() ? " or " : ", ";
-      out += entries_[i].name;
+      out += entries_[i].*field;
     }
     return out;
   }
 
- private:
   std::vector<Entry> entries_;
 };
 

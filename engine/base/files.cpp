@@ -1,9 +1,15 @@
 #include "base/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <limits>
 
 namespace eng {
 
@@ -29,12 +35,13 @@ bool Files::assetExists(const std::string& name) const {
   return fs::is_regular_file(assetPath(name), ec);
 }
 
-std::optional<std::vector<unsigned char>> Files::readAsset(const std::string& name) const {
-  return readFileBytes(assetPath(name));
+std::optional<std::vector<unsigned char>> Files::readAsset(const std::string& name, FileKind kind,
+                                                           std::string* why) const {
+  return readFileBytes(assetPath(name), kind, why);
 }
 
-std::optional<std::string> Files::readAssetText(const std::string& name) const {
-  auto bytes = readAsset(name);
+std::optional<std::string> Files::readAssetText(const std::string& name, FileKind kind, std::string* why) const {
+  auto bytes = readAsset(name, kind, why);
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }
@@ -65,19 +72,98 @@ std::string Files::defaultWritableDir() {
   return ".mirabelt";
 }
 
-std::optional<std::vector<unsigned char>> readFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || !in.seekg(0)) {
-    // No size to go by: read as a stream.
-    in.clear();
-    in.seekg(0);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+namespace {
+
+std::string capText(std::size_t cap) { return std::to_string(cap >> 20) + " MiB"; }
+
+bool failWith(std::string* why, std::string reason) {
+  if (why) *why = std::move(reason);
+  return false;
+}
+
+// Reads fd to its end; false when that passes `cap` or a read fails.
+bool readAll(int fd, std::size_t cap, std::size_t expected, std::vector<unsigned char>& bytes, std::string* why) {
+  bytes.resize(std::min(expected, cap) + 1);
+  std::size_t have = 0;
+  for (;;) {
+    if (have == bytes.size()) {
+      if (have > cap) return failWith(why, "is larger than " + capText(cap));
+      bytes.resize(std::min(bytes.size() * 2, cap + 1));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failWith(why, std::string("cannot be read (") + std::strerror(errno) + ")");
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
   }
-  std::vector<unsigned char> bytes(static_cast<size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
-  bytes.resize(static_cast<size_t>(in.gcount()));  // a file cut while it was read
+  if (have > cap) return failWith(why, "is larger than " + capText(cap));
+  bytes.resize(have);
+  return true;
+}
+
+// Opens path for reading when it is a regular file within cap; -1 otherwise.
+int openRegular(const std::string& path, std::size_t cap, std::size_t& size, std::string* why) {
+  // O_NONBLOCK: opening a FIFO must not wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    failWith(why, std::string("cannot be opened (") + std::strerror(errno) + ")");
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    failWith(why, S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file");
+    ::close(fd);
+    return -1;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > cap) {
+    failWith(why, "is larger than " + capText(cap));
+    ::close(fd);
+    return -1;
+  }
+  size = static_cast<std::size_t>(st.st_size);
+  return fd;
+}
+
+}  // namespace
+
+std::size_t fileCap(FileKind kind) {
+  constexpr std::size_t MiB = std::size_t{1} << 20;
+  switch (kind) {
+    case FileKind::Asset: return 64 * MiB;
+    case FileKind::Document: return 8 * MiB;
+    case FileKind::Script: return 16 * MiB;
+    case FileKind::Settings: return 1 * MiB;
+    case FileKind::HostFile: return 1 * MiB;
+    case FileKind::Streamed: return std::numeric_limits<std::size_t>::max() >> 1;
+  }
+  return 0;
+}
+
+std::optional<std::vector<unsigned char>> readFileBytes(const std::string& path, FileKind kind, std::string* why) {
+  std::size_t size = 0;
+  const int fd = openRegular(path, fileCap(kind), size, why);
+  if (fd < 0) return std::nullopt;
+  std::vector<unsigned char> bytes;
+  // A file that grows while it is read is held to the cap all the same.
+  const bool ok = readAll(fd, fileCap(kind), size, bytes, why);
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+bool checkReadableFile(const std::string& path, FileKind kind, std::string* why) {
+  std::size_t size = 0;
+  const int fd = openRegular(path, fileCap(kind), size, why);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+std::optional<std::vector<unsigned char>> readStream(int fd, FileKind kind, std::string* why) {
+  std::vector<unsigned char> bytes;
+  if (!readAll(fd, fileCap(kind), 64 * 1024, bytes, why)) return std::nullopt;
   return bytes;
 }
 

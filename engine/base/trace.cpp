@@ -1,6 +1,8 @@
 #include "base/trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -14,13 +16,18 @@ bool Trace::open(const std::string& path) {
   if (path.empty()) return true;
   std::lock_guard<std::mutex> lock(mutex_);
   file_ = std::fopen(path.c_str(), "w");
+  writeError_ = 0;
   return file_ != nullptr;
 }
 
-void Trace::close() {
+bool Trace::close(std::string* error) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (file_) std::fclose(file_);
+  if (file_ && std::fclose(file_) != 0 && !writeError_) writeError_ = errno ? errno : EIO;
   file_ = nullptr;
+  const int failed = writeError_;
+  writeError_ = 0;
+  if (failed && error) *error = std::strerror(failed);
+  return failed == 0;
 }
 
 void Trace::setListener(Listener fn, void* user) {
@@ -48,9 +55,8 @@ void Trace::emitOrdered(const char* ev, const nlohmann::ordered_json& fields) {
 void Trace::write(nlohmann::ordered_json& line) {
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (file_) {
-    std::fputs(text.c_str(), file_);
-    std::fputc('\n', file_);
-    std::fflush(file_);
+    const bool ok = std::fputs(text.c_str(), file_) >= 0 && std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
+    if (!ok && !writeError_) writeError_ = errno ? errno : EIO;
   }
   if (listener_) listener_(text, listenerUser_);
 }

@@ -17,7 +17,9 @@ class Trace {
 
   // Opens (truncates) the trace file; an empty path closes it.
   bool open(const std::string& path);
-  void close();
+  // False, with the reason in *error, when any line could not be written
+  // (a full disk) or the file could not be closed.
+  bool close(std::string* error = nullptr);
   bool enabled() const { return file_ != nullptr; }
 
   // The virtual clock, advanced by the director each frame.
@@ -37,6 +39,7 @@ class Trace {
   void write(nlohmann::ordered_json& line);
   std::mutex mutex_;
   std::FILE* file_ = nullptr;
+  int writeError_ = 0;  // the first failed write's errno
   double time_ = 0;
   Listener listener_ = nullptr;
   void* listenerUser_ = nullptr;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "base/log.h"
+#include "desktop/desktop_message_boxes.h"
 #include "desktop/desktop_window.h"
 #include "core/director/director.h"
 #include "core/input/event_dispatcher.h"
@@ -18,24 +19,9 @@ namespace {
 
 enum Phase { kBegan, kMoved, kEnded };
 
-KeyCode keyCodeOf(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_ESCAPE:
-    case SDLK_BACKSPACE:
-    case SDLK_AC_BACK:
-      return KeyCode::Back;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return KeyCode::Enter;
-    case SDLK_SPACE:
-      return KeyCode::Space;
-    case SDLK_MENU:
-    case SDLK_APPLICATION:
-      return KeyCode::Menu;
-    default:
-      return key >= SDLK_a && key <= SDLK_z ? KeyCode::Letter : KeyCode::Unknown;
-  }
-}
+// The keys that stand for the phone's back key; the app gets no other key,
+// so a child's hands on the keyboard cannot leave a screen.
+bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
 
 }  // namespace
 
@@ -77,6 +63,7 @@ bool DesktopLoop::launch(const std::vector<ScriptCommand>& script) {
   Director& d = Director::instance();
   d.setOverlay([this](RenderDevice& device) {
     if (Director::instance().isDisplayStats()) stats_.draw(device, interval());
+    if (boxes_) boxes_->draw(device);
   });
   launched_ = true;
   size_t played = 0;
@@ -84,7 +71,8 @@ bool DesktopLoop::launch(const std::vector<ScriptCommand>& script) {
   script_ = script;
   next_ = played;
   hasScript_ = !script.empty();
-  window_.setTitle(d.hasView() ? d.viewTitle() : std::string("engine"));
+  // A program that names its window keeps that name.
+  if (window_.title().empty()) window_.setTitle(d.hasView() ? d.viewTitle() : std::string("engine"));
   d.setDrawDevice(&window_.device());
   last_ = clock_.now();
   acc_ = 0;
@@ -96,6 +84,10 @@ bool DesktopLoop::step() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   if (quit_ || done_) return false;
+  if (boxes_) {
+    const Size pixels = window_.pixelSize();
+    if (boxes_->update(static_cast<int>(pixels.width), static_cast<int>(pixels.height))) redraw_ = true;
+  }
 
   double now = clock_.now();
   acc_ += std::max(0.0, now - last_);
@@ -133,11 +125,13 @@ bool DesktopLoop::frame(bool show) {
   const double dt = interval();
   d.setDrawDevice(show ? &window_.device() : nullptr);
   recorder_.beginFrame(dt);
+  const double start = clock_.now();
   d.mainLoop(dt);
+  const double cost = clock_.now() - start;
   recorder_.endFrame();
   d.setDrawDevice(&window_.device());
   if (show && d.isAnimating()) {
-    stats_.frameShown(clock_.now());
+    stats_.frameShown(clock_.now(), cost);
     redraw_ = false;
     ++shown_;
   }
@@ -164,15 +158,15 @@ bool DesktopLoop::playScript() {
   return true;
 }
 
-void DesktopLoop::finish() {
-  if (finished_) return;
+bool DesktopLoop::finish() {
+  if (finished_) return true;
   finished_ = true;
   recorder_.close();
   if (runner_.hooks().watchAnswers) runner_.hooks().watchAnswers(nullptr);
   Director& d = Director::instance();
   d.setDrawDevice(nullptr);
   d.setOverlay(nullptr);
-  runner_.finish();
+  return runner_.finish();
 }
 
 int DesktopLoop::run(const std::vector<ScriptCommand>& script) {
@@ -184,8 +178,7 @@ int DesktopLoop::run(const std::vector<ScriptCommand>& script) {
     double wait = untilNextFrame();
     if (wait > 0.0005) clock_.sleep(wait);
   }
-  finish();
-  return 0;
+  return finish() ? 0 : 1;
 }
 
 void DesktopLoop::touch(int phase, Vec2 view) {
@@ -233,6 +226,11 @@ void DesktopLoop::keyReleased(SDL_Keycode key) {
     else enterBackground();
     return;
   }
+  if (key == SDLK_F11) {
+    window_.toggleFullscreen();
+    redraw_ = true;
+    return;
+  }
   if (key == SDLK_F3) {
     Director& d = Director::instance();
     d.setDisplayStats(!d.isDisplayStats());
@@ -245,14 +243,15 @@ void DesktopLoop::keyReleased(SDL_Keycode key) {
       return;
     }
   }
-  KeyCode code = keyCodeOf(key);
+  if (!isBackKey(key)) return;
   EventDispatcher& input = Director::instance().eventDispatcher();
-  input.dispatchKeyPressed(code);
-  input.dispatchKeyReleased(code);
-  recorder_.key(scriptKeyName(code));
+  input.dispatchKeyPressed(KeyCode::Back);
+  input.dispatchKeyReleased(KeyCode::Back);
+  recorder_.key(scriptKeyName(KeyCode::Back));
 }
 
 void DesktopLoop::handle(const SDL_Event& e) {
+  if (boxes_ && boxes_->handle(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;

@@ -17,6 +17,7 @@
 namespace eng {
 
 class Application;
+class DesktopMessageBoxes;
 class DesktopWindow;
 
 // Real time for the window's loop; tests put a clock of their own in.
@@ -32,13 +33,14 @@ struct DesktopClock {
 // stall does not jump the timelines) and shows the last. A session therefore
 // replays headless frame by frame.
 //
-// Input, between frames: the left mouse button is the single touch (moves
-// while it is held, at most one per frame); a released key reaches the key
-// handlers (Escape and Backspace as the back key), except the window's own
-// keys: F2 toggles background and foreground, F3 the statistics, and keys
-// the host claims deliver its callbacks. Losing focus, minimising or hiding
-// sends the app to the background; regaining it brings it back. Closing the
-// window quits.
+// Input, between frames: an open message box takes the clicks on it and
+// Return; otherwise the left mouse button is the single touch (moves
+// while it is held, at most one per frame); Escape, Backspace and the
+// system's back key reach the key handlers as the back key when released,
+// and no other key does. The window's own keys: F2 toggles background and
+// foreground, F3 the statistics, F11 fullscreen, and keys the host claims
+// deliver its callbacks. Losing focus, minimising or hiding sends the app
+// to the background; regaining it brings it back. Closing the window quits.
 class DesktopLoop {
  public:
   static constexpr double kMaxCatchUp = 0.1;
@@ -48,10 +50,14 @@ class DesktopLoop {
   DesktopLoop(const DesktopLoop&) = delete;
   DesktopLoop& operator=(const DesktopLoop&) = delete;
 
+  // Shows these message boxes over the app's picture and gives them their
+  // clicks and keys first. Call before launch().
+  void setMessageBoxes(DesktopMessageBoxes* boxes) { boxes_ = boxes; }
   // Writes what the person does to path as a runner script. Call before
   // launch(); false with error set when the file cannot be written.
   bool record(const std::string& path, std::string& error);
-  // Launches the app and shows it. A script, when given, plays on the
+  // Launches the app and shows it, in a window titled with the view's title
+  // unless it has a title already. A script, when given, plays on the
   // window's frames and its end ends the run.
   bool launch(const std::vector<ScriptCommand>& script = {});
   // One pass: the window's events, then the frames that real time asks for.
@@ -60,7 +66,8 @@ class DesktopLoop {
   // Real seconds until the next frame is due.
   double untilNextFrame() const;
   // Ends the run: the recording, the scene, the settings store, the trace.
-  void finish();
+  // False when the trace or a screenshot could not be written.
+  bool finish();
   // launch, then step and sleep until the run is over, then finish. Returns
   // the exit code.
   int run(const std::vector<ScriptCommand>& script);
@@ -87,6 +94,7 @@ class DesktopLoop {
   DesktopClock clock_;
   SessionRecorder recorder_;
   StatsOverlay stats_;
+  DesktopMessageBoxes* boxes_ = nullptr;
 
   std::vector<ScriptCommand> script_;
   size_t next_ = 0;

@@ -17,8 +17,9 @@ class RenderDevice;
 class DesktopWindow {
  public:
   // nullptr, with why set, when there is no display to open it on: SDL's
-  // video does not start, or it runs the dummy driver (allowed only when
-  // allowDummyDriver is set, for tests).
+  // video does not start, or it runs the dummy driver, or the offscreen one
+  // without SDL_VIDEODRIVER naming it (both allowed when allowDummyDriver is
+  // set, for tests).
   static std::unique_ptr<DesktopWindow> open(int width, int height, bool allowDummyDriver, std::string& why);
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
@@ -29,6 +30,13 @@ class DesktopWindow {
   RenderDevice& device() const { return *device_; }
   void setTitle(const std::string& title);
   std::string title() const;
+  // The window's icon from a PNG file; false, with why set, when it cannot
+  // be decoded.
+  bool setIcon(const std::string& path, std::string& why);
+  // Between the window and the whole screen (SDL's desktop-sized
+  // fullscreen); the picture is stretched over either.
+  void toggleFullscreen();
+  bool isFullscreen() const;
   // The drawing surface's size in pixels.
   Size pixelSize() const;
 
@@ -36,6 +44,7 @@ class DesktopWindow {
   DesktopWindow() = default;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<RenderDevice> device_;
+  int windowedWidth_ = 0, windowedHeight_ = 0;  // before going fullscreen
 };
 
 }  // namespace eng

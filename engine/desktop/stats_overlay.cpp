@@ -50,34 +50,45 @@ int drawDigits(SDL_Renderer* r, int x, int y, const std::string& text) {
 
 }  // namespace
 
-void StatsOverlay::frameShown(double now) {
+void StatsOverlay::frameShown(double now, double cost) {
   if (last_ >= 0) {
     double dt = now - last_;
     frameTime_ = frameTime_ > 0 ? frameTime_ * 0.9 + dt * 0.1 : dt;
   }
   last_ = now;
+  cost_ = cost;
+  recent_.emplace_back(now, cost);
+  while (!recent_.empty() && recent_.front().first <= now - 1.0) recent_.pop_front();
+}
+
+double StatsOverlay::slowestOfLastSecond() const {
+  double slowest = 0;
+  for (const auto& [at, cost] : recent_) slowest = std::max(slowest, cost);
+  return slowest;
 }
 
 void StatsOverlay::draw(RenderDevice& device, double interval) const {
   SDL_Renderer* r = device.renderer();
-  char ms[16], fps[16];
-  std::snprintf(ms, sizeof ms, "%.1f", frameTime_ * 1000);
+  char ms[16], slowest[16], fps[16];
+  std::snprintf(ms, sizeof ms, "%.1f", cost_ * 1000);
+  std::snprintf(slowest, sizeof slowest, "%.1f", slowestOfLastSecond() * 1000);
   std::snprintf(fps, sizeof fps, "%.0f", frameRate());
   const int pad = 4, lineH = 2 * kSeg + kThick;
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 170);
-  SDL_Rect box{0, 0, 96, pad * 4 + lineH * 2 + 6};
+  SDL_Rect box{0, 0, 96, pad * 5 + lineH * 3 + 6};
   SDL_RenderFillRect(r, &box);
 
   SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
   drawDigits(r, pad, pad, ms);
-  drawDigits(r, pad, pad * 2 + lineH, fps);
+  drawDigits(r, pad, pad * 2 + lineH, slowest);
+  drawDigits(r, pad, pad * 3 + lineH * 2, fps);
 
   // The bar: 80 pixels stand for two frame intervals.
-  const int barY = pad * 3 + lineH * 2, barW = 80;
-  double share = interval > 0 ? frameTime_ / (2 * interval) : 0;
+  const int barY = pad * 4 + lineH * 3, barW = 80;
+  double share = interval > 0 ? cost_ / (2 * interval) : 0;
   int w = static_cast<int>(std::clamp(share, 0.0, 1.0) * barW);
-  bool late = interval > 0 && frameTime_ > interval * 1.5;
+  bool late = interval > 0 && cost_ > interval;
   SDL_SetRenderDrawColor(r, late ? 240 : 90, late ? 80 : 220, 60, 255);
   SDL_Rect bar{pad, barY, std::max(w, 1), 6};
   SDL_RenderFillRect(r, &bar);

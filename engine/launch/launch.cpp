@@ -1,11 +1,16 @@
 #include "launch/launch.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdlib>
 #include <iostream>
 
 #include "audio/audio.h"
 #include "audio/audio_backends.h"
 #include "audio/recording/recording_audio_device.h"
+#include "base/files.h"
 #include "base/log.h"
 #include "core/director/director.h"
 #include "desktop/desktop_loop.h"
@@ -30,15 +35,24 @@ const std::string* option(const RunnerOptions& options, const char* name) {
   return it == options.extra.end() ? nullptr : &it->second;
 }
 
-// The backend the option names, or the run's default; nullptr after a log
-// line when the option names none of them.
+// The option that chooses among a registry's backends: its names are the
+// choices, its help `lead` and then each backend's.
+template <class Registry>
+OptionSpec backendOption(const Registry& registry, const char* name, const std::string& lead) {
+  OptionSpec spec{name, "", lead + registry.helps(), {}};
+  for (const auto& entry : registry.entries()) spec.choices.push_back(entry.name);
+  return spec;
+}
+
+// The backend the option names (the options' parser has held it to the
+// registry's names), or the run's default.
 template <class Registry>
 const typename Registry::Entry* chooseBackend(const Registry& registry, const RunnerOptions& options,
                                               const char* name) {
   const std::string* asked = option(options, name);
   if (!asked) return registry.defaultFor(!options.headless);
   const auto* entry = registry.find(*asked);
-  if (!entry) logf("--%s wants %s, not '%s'", name, registry.names().c_str(), asked->c_str());
+  if (!entry) logf("--%s: no backend '%s'", name, asked->c_str());
   return entry;
 }
 
@@ -77,8 +91,18 @@ std::unique_ptr<Application> openApp(const LaunchSetup& setup, const RunnerOptio
 }
 
 int run(int argc, char** argv, const LaunchSetup& setup, std::unique_ptr<HostBridge>& host) {
-  std::set<std::string> extraOptions = setup.extraOptions;
-  if (setup.host) extraOptions.insert({"audio", "host"});
+#ifdef __GLIBC__
+  // glibc gives each allocating thread an arena of its own and seldom hands
+  // back what is freed into one: the pictures the decoding workers made and
+  // the main thread freed kept a play-through 25 MB above its need.
+  mallopt(M_ARENA_MAX, 2);
+#endif
+  std::vector<OptionSpec> extraOptions;
+  if (setup.host) {
+    extraOptions.push_back(backendOption(audioBackends(), "audio", ""));
+    extraOptions.push_back(backendOption(hostBackends(), "host", "the phone's host: "));
+  }
+  extraOptions.insert(extraOptions.end(), setup.extraOptions.begin(), setup.extraOptions.end());
   std::string program = argc > 0 ? argv[0] : "runner";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   for (const auto& a : args) {
@@ -90,7 +114,7 @@ int run(int argc, char** argv, const LaunchSetup& setup, std::unique_ptr<HostBri
   std::string error;
   auto options = parseRunnerOptions(args, extraOptions, error);
   if (!options) {
-    std::cerr << program << ": " << error << "\n" << runnerUsage(program, extraOptions);
+    std::cerr << program << ": " << error << " (--help lists the options)\n";
     return 2;
   }
   auto commands = loadScript(options->script, error);
@@ -113,6 +137,11 @@ int run(int argc, char** argv, const LaunchSetup& setup, std::unique_ptr<HostBri
     if (!window) {
       logf("no window (%s): running headless", why.c_str());
       runner.setHeadless();
+    } else {
+      const ProgramWindow& look = setup.window;
+      if (!look.title.empty()) window->setTitle(look.title);
+      if (!look.icon.empty() && !window->setIcon(Files::instance().assetPath(look.icon), why))
+        logf("%s: no window icon (%s)", look.icon.c_str(), why.c_str());
     }
   }
   if (!window && !options->record.empty()) logLine("--record records a window session: nothing is recorded");
@@ -129,10 +158,11 @@ int run(int argc, char** argv, const LaunchSetup& setup, std::unique_ptr<HostBri
     return 2;
   }
   // In the window videos decode on threads of their own and play their
-  // sound, and message boxes open without holding up the frames.
+  // sound, and message boxes show over the picture while the app runs on.
   VideoPlayer::setDeviceFactory([] { return std::make_unique<ThreadedVideoDevice>(); });
-  DesktopMessageBoxes boxes(window->window());
+  DesktopMessageBoxes boxes;
   boxes.install();
+  loop.setMessageBoxes(&boxes);
   const int rc = loop.run(*commands);
   VideoPlayer::setDeviceFactory(nullptr);
   return rc;

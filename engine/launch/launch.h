@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
+#include <vector>
 #include <string>
 
 #include "host/host_backends.h"
@@ -13,11 +13,19 @@ namespace eng {
 
 class Application;
 
+// How a program's window shows the app: its name as the title and its icon
+// (a PNG among the assets). Left empty, the window takes the view's title
+// and has no icon.
+struct ProgramWindow {
+  std::string title;
+  std::string icon;
+};
+
 // What a program tells the launcher about its app.
 struct LaunchSetup {
-  // Options beyond the runner's own, by name without "--"; each takes a value
-  // and lands in RunnerOptions::extra.
-  std::set<std::string> extraOptions;
+  // Options beyond the runner's own (and the backends' --audio and --host);
+  // their values land in RunnerOptions::extra.
+  std::vector<OptionSpec> extraOptions;
   // With a host profile the run gets the audio and host backends built into
   // the program, chosen by --audio and --host (the defaults: SDL_mixer, and
   // the scripted host headless or the desktop host in a window); without one
@@ -26,6 +34,7 @@ struct LaunchSetup {
   // Builds the application once the engine and the backends are ready;
   // nullptr when it cannot be made.
   std::function<std::unique_ptr<Application>(const RunnerOptions&)> makeApp;
+  ProgramWindow window;
 };
 
 // The whole of a program's main(): parses the command line and the script

@@ -188,9 +188,8 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
   std::string why;
   ParticleConfig config;
   Texture* texture = nullptr;
-  auto text = Files::instance().readAssetText(plistFile);
+  auto text = Files::instance().readAssetText(plistFile, FileKind::Document, &why);
   if (!text) {
-    why = "cannot be read";
   } else if (auto file = ParticleFile::parse(*text, why)) {
     if (readConfig(*file, &config, &why)) texture = loadTexture(*file, plistFile, config.textureFileName, &why);
   }

@@ -362,12 +362,10 @@ std::optional<Value> loadPlistFile(const std::string& path) {
 }
 
 std::optional<Value> loadPlistFile(const std::string& path, std::string& error) {
-  auto bytes = readFileBytes(path);
   std::string reason;
+  auto bytes = readFileBytes(path, FileKind::Document, &reason);
   std::optional<Value> v;
-  if (!bytes) {
-    reason = "cannot open the file";
-  } else {
+  if (bytes) {
     v = parsePlistQuietly(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), reason);
   }
   if (!v) {

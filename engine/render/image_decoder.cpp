@@ -35,6 +35,43 @@ std::string checkPngChunks(const unsigned char* data, std::size_t size) {
   }
 }
 
+// The picture's size from its header, before anything is decoded; false when
+// the header does not say.
+bool pngSize(const unsigned char* data, std::size_t size, uint32_t& w, uint32_t& h) {
+  if (size < 33 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+  w = bigEndian32(data + 16);
+  h = bigEndian32(data + 20);
+  return true;
+}
+
+bool jpegSize(const unsigned char* data, std::size_t size, uint32_t& w, uint32_t& h) {
+  std::size_t at = 2;
+  while (at + 4 <= size) {
+    if (data[at] != 0xff) return false;
+    const unsigned char marker = data[at + 1];
+    if (marker == 0xff) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0xd8 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {  // no length
+      at += 2;
+      continue;
+    }
+    if (marker == 0xda || marker == 0xd9) return false;  // the scan starts before any frame header
+    const std::size_t length = static_cast<std::size_t>(data[at + 2]) << 8 | data[at + 3];
+    const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+    if (frame) {
+      if (length < 7 || at + 9 > size) return false;
+      h = static_cast<uint32_t>(data[at + 5]) << 8 | data[at + 6];
+      w = static_cast<uint32_t>(data[at + 7]) << 8 | data[at + 8];
+      return true;
+    }
+    if (length < 2) return false;
+    at += 2 + length;
+  }
+  return false;
+}
+
 }  // namespace
 
 SDL_Surface* decodeImage(const unsigned char* data, std::size_t size, std::string& why) {
@@ -50,6 +87,15 @@ SDL_Surface* decodeImage(const unsigned char* data, std::size_t size, std::strin
   if (png) {
     if (std::string damage = checkPngChunks(data, size); !damage.empty()) return fail(damage);
   }
+  uint32_t width = 0, height = 0;
+  // The decoders allocate the whole picture before they read its pixels.
+  if (!(png ? pngSize(data, size, width, height) : jpegSize(data, size, width, height))) {
+    return fail("the picture's header gives no size");
+  }
+  if (width > static_cast<uint32_t>(kMaxPictureSide) || height > static_cast<uint32_t>(kMaxPictureSide)) {
+    return fail(std::to_string(width) + "x" + std::to_string(height) + " is larger than the " +
+                std::to_string(kMaxPictureSide) + " pixels a picture may be on each side");
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!rw) return fail(SDL_GetError());
   SDL_Surface* surface = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
@@ -59,11 +105,8 @@ SDL_Surface* decodeImage(const unsigned char* data, std::size_t size, std::strin
 }
 
 SDL_Surface* decodeImageFile(const std::string& path, std::string& why) {
-  const auto bytes = readFileBytes(path);
-  if (!bytes) {
-    why = "cannot be read";
-    return nullptr;
-  }
+  const auto bytes = readFileBytes(path, FileKind::Asset, &why);
+  if (!bytes) return nullptr;
   return decodeImage(bytes->data(), bytes->size(), why);
 }
 

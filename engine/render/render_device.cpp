@@ -88,9 +88,19 @@ void RenderDevice::textureDestroyed(Texture* texture) {
   for (RenderDevice* d : liveDevices()) d->served_.erase(texture);
 }
 
+namespace {
+RenderContext::Observer& drawObserver() {
+  static RenderContext::Observer observer;
+  return observer;
+}
+}  // namespace
+
+void RenderContext::setObserver(Observer observer) { drawObserver() = std::move(observer); }
+
 RenderContext::RenderContext(RenderDevice& device, Size designSize) : device_(device) {
   sx_ = designSize.width > 0 ? static_cast<float>(device.width()) / designSize.width : 1;
   sy_ = designSize.height > 0 ? static_cast<float>(device.height()) / designSize.height : 1;
+  width_ = static_cast<float>(device.width());
   height_ = static_cast<float>(device.height());
 }
 
@@ -190,11 +200,22 @@ bool asRectCopy(const SDL_Vertex* v, const int* idx, int count, float tw, float 
   return true;
 }
 
+// Whether a rectangle of target pixels reaches a pixel's centre inside the
+// target; one that does not changes no pixel.
+bool reachesTarget(float minX, float minY, float maxX, float maxY, float width, float height) {
+  return maxX > 0 && maxY > 0 && minX < width && minY < height;
+}
+
 }  // namespace
 
 void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int count, const int* indices,
                                   int indexCount, BlendMode mode) {
   if (count <= 0) return;
+  if (uploadOnly_) {
+    if (texture && budget_ > 0 && !texture->hasCopyFor(device_.renderer()) && device_.textureFor(texture))
+      budget_ -= std::min(budget_, texture->byteSize());
+    return;
+  }
   SDL_Texture* sdlTexture = texture ? device_.textureFor(texture) : nullptr;
   if (texture && !sdlTexture) return;
   std::vector<SDL_Vertex> out(static_cast<size_t>(count));
@@ -208,6 +229,23 @@ void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int 
     o.color = {v.color.r, v.color.g, v.color.b, v.color.a};
     o.tex_coord.x = v.uv.x / tw;
     o.tex_coord.y = v.uv.y / th;
+  }
+  // A draw wholly outside the target, or a picture drawn fully transparent
+  // (blended or added, it leaves every pixel as it was), is not issued.
+  float minX = out[0].position.x, maxX = minX, minY = out[0].position.y, maxY = minY;
+  bool transparent = true;
+  for (const SDL_Vertex& o : out) {
+    minX = std::min(minX, o.position.x);
+    maxX = std::max(maxX, o.position.x);
+    minY = std::min(minY, o.position.y);
+    maxY = std::max(maxY, o.position.y);
+    transparent = transparent && o.color.a == 0;
+  }
+  if (!reachesTarget(minX, minY, maxX, maxY, width_, height_) || (sdlTexture && transparent)) return;
+  if (const Observer& observe = drawObserver()) {
+    std::vector<Vertex> seen(vertices, vertices + count);
+    for (int i = 0; i < count; ++i) seen[static_cast<size_t>(i)].pos = {out[static_cast<size_t>(i)].position.x, out[static_cast<size_t>(i)].position.y};
+    observe(texture, seen.data(), count, indices, indexCount, mode);
   }
   SDL_Renderer* r = device_.renderer();
   if (sdlTexture) {
@@ -232,6 +270,9 @@ void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int 
   for (; k + 6 <= indexCount; k += 6) {
     RectCopy copy;
     if (asRectCopy(out.data(), indices + k, count, tw, th, copy)) {
+      if (copy.color.a == 0 || !reachesTarget(copy.dst.x, copy.dst.y, copy.dst.x + copy.dst.w,
+                                              copy.dst.y + copy.dst.h, width_, height_))
+        continue;
       flush();
       SDL_SetTextureColorMod(sdlTexture, copy.color.r, copy.color.g, copy.color.b);
       SDL_SetTextureAlphaMod(sdlTexture, copy.color.a);

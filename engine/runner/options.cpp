@@ -30,17 +30,49 @@ bool isLanguageCode(const std::string& s) {
   return true;
 }
 
+// "mixer or recording", "scripted, desktop or jvm".
+std::string choiceList(const std::vector<std::string>& choices) {
+  std::string out;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    if (i) out += i + 1 == choices.size() ? " or " : ", ";
+    out += choices[i];
+  }
+  return out;
+}
+
+bool takesValue(const OptionSpec& spec) { return !spec.value.empty() || !spec.choices.empty(); }
+
+const OptionSpec* findSpec(const std::string& name, const std::vector<OptionSpec>& extra) {
+  for (const auto* list : {&runnerOptionSpecs(), &extra})
+    for (const OptionSpec& spec : *list)
+      if (spec.name == name) return &spec;
+  return nullptr;
+}
+
 }  // namespace
 
+const std::vector<OptionSpec>& runnerOptionSpecs() {
+  static const std::vector<OptionSpec> specs = {
+      {"headless", "", "no window, on the virtual clock (also when none opens)", {}},
+      {"script", "FILE|-", "play a script's commands (\"-\": standard input)", {}},
+      {"trace", "FILE", "write the run's events to FILE, a JSON object a line", {}},
+      {"trace-frames", "", "with --trace: each frame's cost as a \"frame\" event", {}},
+      {"view", "WxH", "the view in pixels, 16 to 16384 a side (default 1024x768)", {}},
+      {"lang", "CODE", "the device's two-letter language code (default en)", {}},
+      {"data-dir", "DIR", "settings and written pictures (default: the user's)", {}},
+      {"assets", "DIR", "the assets folder, which must exist (default: bundled)", {}},
+      {"seed", "N", "the random seed, 0 or more (default: a new one each run)", {}},
+      {"screenshots", "DIR", "where screenshots are written (default: here)", {}},
+      {"record", "FILE", "window runs: write the session as a script replaying it", {}},
+  };
+  return specs;
+}
+
 std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args,
-                                                const std::set<std::string>& extraOptions, std::string& error) {
+                                                const std::vector<OptionSpec>& extra, std::string& error) {
   RunnerOptions o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--headless") {
-      o.headless = true;
-      continue;
-    }
     if (a.rfind("--", 0) != 0) {
       error = "unexpected argument '" + a + "'";
       return std::nullopt;
@@ -52,18 +84,35 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
       name = name.substr(0, eq);
       inlineValue = true;
     }
-    static const std::set<std::string> own = {"script", "trace", "view", "lang", "data-dir",
-                                              "assets", "seed", "screenshots", "record"};
-    if (!own.count(name) && !extraOptions.count(name)) {
+    const OptionSpec* spec = findSpec(name, extra);
+    if (!spec) {
       error = "unknown option '--" + name + "'";
       return std::nullopt;
     }
+    if (!takesValue(*spec)) {
+      if (inlineValue) {
+        error = "--" + name + " takes no value";
+        return std::nullopt;
+      }
+      if (name == "headless") o.headless = true;
+      if (name == "trace-frames") o.traceFrames = true;
+      continue;
+    }
     if (!inlineValue) {
       if (i + 1 >= args.size()) {
-        error = "option '--" + name + "' needs a value";
+        error = "--" + name + " needs a value (" + (spec->choices.empty() ? spec->value : choiceList(spec->choices)) +
+                ")";
         return std::nullopt;
       }
       value = args[++i];
+    }
+    if (!spec->choices.empty()) {
+      bool known = false;
+      for (const std::string& c : spec->choices) known = known || c == value;
+      if (!known) {
+        error = "--" + name + " takes " + choiceList(spec->choices) + ", not '" + value + "'";
+        return std::nullopt;
+      }
     }
     if (name == "script") {
       o.script = value;
@@ -71,12 +120,12 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
       o.trace = value;
     } else if (name == "view") {
       if (!parseView(value, o.viewWidth, o.viewHeight)) {
-        error = "--view wants WIDTHxHEIGHT in pixels, got '" + value + "'";
+        error = "--view takes WIDTHxHEIGHT in pixels, 16 to 16384 each, not '" + value + "'";
         return std::nullopt;
       }
     } else if (name == "lang") {
       if (!isLanguageCode(value)) {
-        error = "--lang wants a two-letter language code, got '" + value + "'";
+        error = "--lang takes a two-letter language code, not '" + value + "'";
         return std::nullopt;
       }
       o.language = value;
@@ -87,7 +136,7 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
     } else if (name == "seed") {
       uint64_t seed = 0;
       if (!parseSeed(value, seed)) {
-        error = "--seed wants a non-negative integer, got '" + value + "'";
+        error = "--seed takes a non-negative integer, not '" + value + "'";
         return std::nullopt;
       }
       o.seed = seed;
@@ -102,12 +151,44 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
   return o;
 }
 
-std::string runnerUsage(const std::string& program, const std::set<std::string>& extraOptions) {
-  std::string u = "usage: " + program +
-                  " [--headless] [--script FILE|-] [--trace FILE] [--view WxH] [--lang CODE]\n"
-                  "       [--data-dir DIR] [--assets DIR] [--seed N] [--screenshots DIR] [--record FILE]";
-  for (const auto& e : extraOptions) u += " [--" + e + " VALUE]";
-  return u + "\n";
+std::string runnerUsage(const std::string& program, const std::vector<OptionSpec>& extra) {
+  std::string u = "usage: " + program + " [OPTION...]\n\nOptions:\n";
+  for (const auto* list : {&runnerOptionSpecs(), &extra}) {
+    for (const OptionSpec& spec : *list) {
+      std::string left = "  --";
+      left += spec.name;
+      if (takesValue(spec)) left += ' ';
+      if (spec.choices.empty()) left += spec.value;
+      for (size_t i = 0; i < spec.choices.size(); ++i) {
+        if (i) left += '|';
+        left += spec.choices[i];
+      }
+      // The help in a column from 28, wrapped before 80.
+      const std::string indent(28, ' ');
+      if (left.size() < indent.size()) left.resize(indent.size(), ' ');
+      else left += "\n" + indent;
+      size_t column = indent.size();
+      size_t at = 0;
+      while (at < spec.help.size()) {
+        size_t end = spec.help.find(' ', at);
+        if (end == std::string::npos) end = spec.help.size();
+        const std::string word = spec.help.substr(at, end - at);
+        if (column > indent.size() && column + 1 + word.size() > 80) {
+          left += "\n" + indent;
+          column = indent.size();
+        } else if (column > indent.size()) {
+          left += ' ';
+          ++column;
+        }
+        left += word;
+        column += word.size();
+        at = end + 1;
+      }
+      u += left + "\n";
+    }
+  }
+  u += "  --help                    print this text\n";
+  return u;
 }
 
 }  // namespace eng

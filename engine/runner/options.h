@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@ struct RunnerOptions {
   bool headless = false;
   std::string script;  // "-" reads standard input; empty runs no script
   std::string trace;
+  bool traceFrames = false;  // each frame's cost in the trace as a "frame" event
   int viewWidth = 1024, viewHeight = 768;
   std::string language = "en";
   std::string dataDir;    // empty: the per-user default
@@ -25,12 +25,26 @@ struct RunnerOptions {
   std::map<std::string, std::string> extra;
 };
 
-// Parses argv[1..]. extraOptions names further options that take a value.
-// On error returns nullopt and sets error to a one-line message.
-std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args,
-                                                const std::set<std::string>& extraOptions, std::string& error);
+// One option of the command line: its name without "--", its value as the
+// usage text shows it, what it does, and the values it takes (empty: any;
+// anything else is a usage error naming them). An option with neither a
+// value nor choices is a flag.
+struct OptionSpec {
+  std::string name;
+  std::string value;
+  std::string help;
+  std::vector<std::string> choices;
+};
 
-// The usage text for --help.
-std::string runnerUsage(const std::string& program, const std::set<std::string>& extraOptions);
+// The runner's own options, in the order --help lists them.
+const std::vector<OptionSpec>& runnerOptionSpecs();
+
+// Parses argv[1..]; `extra` are the program's own options. On error returns
+// nullopt and sets error to one line naming the option and what it takes.
+std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args,
+                                                const std::vector<OptionSpec>& extra, std::string& error);
+
+// The text of --help: the usage line and every option with what it does.
+std::string runnerUsage(const std::string& program, const std::vector<OptionSpec>& extra);
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #include "runner/runner.h"
 
-#include <fstream>
+#include <unistd.h>
+
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <random>
@@ -23,7 +25,15 @@ Runner::Runner(RunnerOptions options, RunnerHostHooks hooks) : options_(std::mov
 
 bool Runner::prepare(std::string& error) {
   Files& files = Files::instance();
-  if (!options_.assetsDir.empty()) files.setAssetsDir(options_.assetsDir);
+  if (!options_.assetsDir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options_.assetsDir, ec)) {
+      error = "the assets folder '" + options_.assetsDir +
+              (std::filesystem::exists(options_.assetsDir, ec) ? "' is not a folder" : "' does not exist");
+      return false;
+    }
+    files.setAssetsDir(options_.assetsDir);
+  }
   if (!options_.dataDir.empty()) files.setWritableDir(options_.dataDir);
   if (!makeDirs(files.writableDir())) {
     error = "cannot create the data folder '" + files.writableDir() + "'";
@@ -44,6 +54,7 @@ bool Runner::prepare(std::string& error) {
   if (!options_.seed) options_.seed = (static_cast<uint64_t>(std::random_device{}()) << 32) | std::random_device{}();
   Random::instance().seed(*options_.seed);
   Director& d = Director::instance();
+  d.setTraceFrameCosts(options_.traceFrames);
   d.setFrameSize({static_cast<float>(options_.viewWidth), static_cast<float>(options_.viewHeight)});
   return true;
 }
@@ -64,11 +75,17 @@ bool Runner::launch(Application& app, const std::vector<ScriptCommand>& commands
   return true;
 }
 
-void Runner::finish() {
+bool Runner::finish() {
   Director::instance().reset();
   AutoreleasePool::instance().drain();
   Settings::instance().close();
-  Trace::instance().close();
+  std::string why;
+  const bool traced = Trace::instance().close(&why);
+  if (!traced) logf("cannot write the trace file '%s' (%s)", options_.trace.c_str(), why.c_str());
+  if (unwrittenScreenshots_ > 0) {
+    logf("%d screenshot%s could not be written", unwrittenScreenshots_, unwrittenScreenshots_ == 1 ? "" : "s");
+  }
+  return traced && unwrittenScreenshots_ == 0;
 }
 
 int Runner::run(Application& app, const std::vector<ScriptCommand>& commands) {
@@ -79,8 +96,7 @@ int Runner::run(Application& app, const std::vector<ScriptCommand>& commands) {
     if (c.kind == ScriptCommand::Kind::Quit) break;
     if (!play(app, c)) return 1;
   }
-  finish();
-  return 0;
+  return finish() ? 0 : 1;
 }
 
 bool Runner::play(Application& app, const ScriptCommand& c) {
@@ -127,7 +143,10 @@ bool Runner::play(Application& app, const ScriptCommand& c) {
       return true;
     case Kind::Screenshot: {
       std::string path = options_.screenshotsDir.empty() ? c.name : options_.screenshotsDir + "/" + c.name;
-      if (!d.saveScreenshot(path)) logf("script line %d: could not write the screenshot '%s'", c.line, path.c_str());
+      if (!d.saveScreenshot(path)) {
+        logf("script line %d: could not write the screenshot '%s'", c.line, path.c_str());
+        ++unwrittenScreenshots_;
+      }
       return true;
     }
     case Kind::Dump:
@@ -146,17 +165,14 @@ bool Runner::play(Application& app, const ScriptCommand& c) {
 std::optional<std::vector<ScriptCommand>> loadScript(const std::string& name, std::string& error) {
   std::string text;
   if (name.empty()) return std::vector<ScriptCommand>{};
-  if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
-      error = "cannot read the script file '" + name + "'";
-      return std::nullopt;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
   std::string why;
+  auto bytes = name == "-" ? readStream(STDIN_FILENO, FileKind::Script, &why)
+                           : readFileBytes(name, FileKind::Script, &why);
+  if (!bytes) {
+    error = (name == "-" ? std::string("standard input") : "the script file '" + name + "'") + " " + why;
+    return std::nullopt;
+  }
+  text.assign(bytes->begin(), bytes->end());
   auto commands = parseScript(text, why);
   if (!commands) error = (name == "-" ? std::string("standard input") : name) + ", " + why;
   return commands;

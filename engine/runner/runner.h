@@ -36,8 +36,10 @@ class Runner {
   bool launch(Application& app, const std::vector<ScriptCommand>& commands, size_t& played);
   // Plays one command; `wait` runs its frames at once.
   bool play(Application& app, const ScriptCommand& c);
-  // Ends the scene and closes the settings store and the trace.
-  void finish();
+  // Ends the scene and closes the settings store and the trace. False, with
+  // a log line, when the run failed to write what it was asked to (the
+  // trace, a screenshot): its exit code is then 1.
+  bool finish();
 
   const RunnerOptions& options() const { return options_; }
   // A window run that found no display goes on headless.
@@ -50,6 +52,7 @@ class Runner {
 
   RunnerOptions options_;
   RunnerHostHooks hooks_;
+  int unwrittenScreenshots_ = 0;
 };
 
 // Reads the script named by --script ("-" for standard input) and parses it.

@@ -1,8 +1,10 @@
 #include "settings/settings.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -102,6 +104,77 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
+// An exclusive lock on "<path>.lock", held while the store's files change:
+// another program on the same folder (a second copy of the app) then never
+// takes a temp file that is being written for a leftover.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& path) {
+    const std::string name = path + ".lock";
+    fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd_ < 0) {
+      error_ = name + ": " + std::strerror(errno);
+      return;
+    }
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      error_ = name + ": " + std::strerror(errno);
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+  const std::string& error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  std::string error_;
+};
+
+// Leftovers of flushes that never finished: "<path>.tmp" and "<path>.tmp.*".
+// Only called under the folder lock, when no flush is under way.
+void removeLeftoverTemps(const std::string& path) {
+  const fs::path store(path);
+  fs::path folder = store.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string prefix = store.filename().string() + ".tmp";
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name != prefix && name.rfind(prefix + ".", 0) != 0) continue;
+    std::error_code removed;
+    if (fs::remove(it->path(), removed)) logf("settings: removed unfinished %s", it->path().c_str());
+  }
+}
+
+// Creates a temp file of its own beside path: "<path>.tmp.<pid>.<n>".
+int createTemp(const std::string& path, std::string& name) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Entry names for a log line: the first few, each cut short.
+std::string entryList(const std::vector<std::string>& keys) {
+  std::string out;
+  for (size_t i = 0; i < keys.size() && i < 5; ++i) {
+    if (i) out += ", ";
+    out += "\"" + keys[i].substr(0, 64) + "\"";
+  }
+  if (keys.size() > 5) out += ", ...";
+  return out;
+}
+
 bool syncFolderOf(const std::string& path) {
   fs::path folder = fs::path(path).parent_path();
   if (folder.empty()) folder = ".";
@@ -127,31 +200,35 @@ bool Settings::open(const std::string& path) {
   written_.clear();
   if (path.empty()) return false;
 
+  // Without the lock (a folder that cannot be written) the store is still
+  // read; its leftovers stay, and its flushes will fail.
+  FolderLock folderLock(path);
   std::error_code ec;
   // A temp file left over from an interrupted flush is never the store.
-  if (fs::remove(path + ".tmp", ec)) logf("settings: removed unfinished %s.tmp", path.c_str());
+  if (folderLock.held()) removeLeftoverTemps(path);
 
   if (!fs::exists(path, ec) && !fs::is_symlink(path, ec)) return true;
 
   std::string reason;
-  auto bytes = fs::is_directory(path, ec) ? std::nullopt : readFileBytes(path);
-  if (!bytes) {
-    reason = "cannot be read";
-  } else {
+  std::vector<std::string> dropped;
+  auto bytes = readFileBytes(path, FileKind::Settings, &reason);
+  if (bytes) {
     json root = json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (root.is_discarded()) {
       reason = "is not valid JSON";
     } else if (!root.is_object()) {
       reason = "is not a JSON object";
     } else {
+      // One damaged entry costs only itself.
       for (auto& [key, item] : root.items()) {
         auto entry = entryFromJson<Entry>(item);
-        if (!entry) {
-          reason = "has a damaged entry \"" + key + "\"";
-          values_.clear();
-          break;
-        }
-        values_.emplace(key, std::move(*entry));
+        if (entry) values_.emplace(key, std::move(*entry));
+        else dropped.push_back(key);
+      }
+      if (!dropped.empty()) {
+        reason = "has " + (dropped.size() == 1 ? std::string("a damaged entry ")
+                                               : std::to_string(dropped.size()) + " damaged entries (") +
+                 entryList(dropped) + (dropped.size() == 1 ? "" : ")");
       }
     }
   }
@@ -160,14 +237,22 @@ bool Settings::open(const std::string& path) {
     return true;
   }
 
-  std::string aside = corruptName(path);
+  const std::string kept = values_.empty() ? "starting empty"
+                                           : "keeping the " + std::to_string(values_.size()) + " valid " +
+                                                 (values_.size() == 1 ? "entry" : "entries");
+  const std::string aside = corruptName(path);
   fs::rename(path, aside, ec);
   if (ec) {
-    logf("settings: %s %s and could not be moved aside (%s); starting empty", path.c_str(),
-         reason.c_str(), ec.message().c_str());
+    logf("settings: %s %s and could not be moved aside (%s); %s", path.c_str(), reason.c_str(),
+         ec.message().c_str(), kept.c_str());
   } else {
-    logf("settings: %s %s; moved it to %s and starting empty", path.c_str(), reason.c_str(),
-         aside.c_str());
+    logf("settings: %s %s; moved it to %s and %s", path.c_str(), reason.c_str(), aside.c_str(), kept.c_str());
+  }
+  // The kept entries go back into a file of their own at once, so that they
+  // outlive this run even if it never flushes.
+  if (!ec && !values_.empty() && folderLock.held()) {
+    std::string text = storeText(values_);
+    if (writeStore(path, text)) written_ = std::move(text);
   }
   return false;
 }
@@ -279,38 +364,55 @@ bool Settings::flush() {
   // Holding flushMutex_ from the snapshot to the rename keeps concurrent
   // flushes in order: the file never goes back to an older snapshot.
   std::lock_guard<std::mutex> flushLock(flushMutex_);
-  std::string path;
-  json root = json::object();
+  std::string path, text;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     path = path_;
-    for (const auto& [key, value] : values_) {
-      json item;
-      std::visit(
-          [&item](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, bool>) item = {{"type", "bool"}, {"value", v}};
-            else if constexpr (std::is_same_v<T, int32_t>) item = {{"type", "int"}, {"value", v}};
-            else if constexpr (std::is_same_v<T, float>) item = {{"type", "float"}, {"value", floatToJson(v)}};
-            else item = {{"type", "string"}, {"value", v}};
-          },
-          value);
-      root[key] = std::move(item);
-    }
+    text = storeText(values_);
   }
   if (path.empty()) {
     logLine("settings: flush with no store open");
     return false;
   }
-  // Bytes that are not UTF-8 cannot go into JSON text; they become U+FFFD.
-  std::string text = root.dump(1, '\t', false, json::error_handler_t::replace);
-  text += '\n';
   // The file holds this already (nothing changed since it was written or
   // read): writing it again would only cost the syncs.
   if (text == written_) return true;
+  FolderLock folderLock(path);
+  if (!folderLock.held()) {
+    logf("settings: cannot lock %s", folderLock.error().c_str());
+    return false;
+  }
+  if (!writeStore(path, text)) return false;
+  written_ = std::move(text);
+  return true;
+}
 
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+std::string Settings::storeText(const std::map<std::string, Entry>& values) {
+  json root = json::object();
+  for (const auto& [key, value] : values) {
+    json item;
+    std::visit(
+        [&item](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, bool>) item = {{"type", "bool"}, {"value", v}};
+          else if constexpr (std::is_same_v<T, int32_t>) item = {{"type", "int"}, {"value", v}};
+          else if constexpr (std::is_same_v<T, float>) item = {{"type", "float"}, {"value", floatToJson(v)}};
+          else item = {{"type", "string"}, {"value", v}};
+        },
+        value);
+    root[key] = std::move(item);
+  }
+  // Bytes that are not UTF-8 cannot go into JSON text; they become U+FFFD.
+  std::string text = root.dump(1, '\t', false, json::error_handler_t::replace);
+  text += '\n';
+  return text;
+}
+
+bool Settings::writeStore(const std::string& path, const std::string& text) {
+  // A name of its own per write: two programs on one folder never write or
+  // rename each other's temp file.
+  std::string tmp;
+  int fd = createTemp(path, tmp);
   if (fd < 0) {
     logf("settings: cannot write %s (%s)", tmp.c_str(), std::strerror(errno));
     return false;
@@ -333,7 +435,6 @@ bool Settings::flush() {
     logf("settings: cannot sync the folder of %s (%s)", path.c_str(), std::strerror(errno));
     return false;
   }
-  written_ = std::move(text);
   return true;
 }
 

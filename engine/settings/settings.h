@@ -20,11 +20,17 @@ namespace eng {
 // "int" values are 32-bit; "float" values that JSON cannot hold are written as
 // the strings "nan", "inf" and "-inf". Any other shape is a damaged file.
 //
-// Durability: flush() writes the whole store to "<path>.tmp", syncs it,
-// renames it over <path> and syncs the folder, so after a crash the file holds
-// either the previous or the new content. A file that cannot be read or
-// parsed is renamed to "<path>.corrupt" (or "<path>.corrupt.N" when that name
-// is taken) and the store starts empty.
+// Durability: flush() writes the whole store to a temp file of its own
+// ("<path>.tmp.<pid>.<n>"), syncs it, renames it over <path> and syncs the
+// folder, so after a crash the file holds either the previous or the new
+// content, and a reader never sees a partial file. Opens and flushes hold an
+// exclusive lock on "<path>.lock", so that two programs on one folder never
+// take each other's temp files for leftovers (the last flush wins). A file
+// that cannot be read (not a regular file, over 1 MiB) or parsed is renamed
+// to "<path>.corrupt" (or "<path>.corrupt.N" when that name is taken) and the
+// store starts empty; a file with damaged entries is set aside the same way,
+// but its valid entries are kept and written back at once, and the log names
+// the entries dropped.
 //
 // Thread-safe: any thread may read, write and flush.
 class Settings {
@@ -37,8 +43,8 @@ class Settings {
   static Settings& instance();
 
   // Loads the store from `path` and makes it the file flush() writes. Returns
-  // false when a file was there but could not be used (it has been set aside);
-  // the store is open and empty then. A missing file is a fresh, empty store.
+  // false when a file was there but could not be used whole (it has been set
+  // aside); the store is open then, with the entries that were valid. A missing file is a fresh, empty store.
   bool open(const std::string& path);
   // Forgets the store and its file. Nothing is written: unflushed changes are
   // lost, as in a crash.
@@ -73,6 +79,10 @@ class Settings {
  private:
   using Entry = std::variant<bool, int32_t, float, std::string>;
   void set(const std::string& key, Entry value);
+  static std::string storeText(const std::map<std::string, Entry>& values);
+  // Writes text to a temp file, syncs it and renames it over path; the
+  // caller holds the folder lock.
+  static bool writeStore(const std::string& path, const std::string& text);
 
   mutable std::mutex mutex_;     // guards values_ and path_
   std::mutex flushMutex_;        // one flush at a time, in the order they snapshot

@@ -98,6 +98,30 @@ float latestKeyTime(const Json& j, int depth) {
   return latest;
 }
 
+// Skeleton files nest a handful of levels (seven in the app's); the JSON
+// reader spends about 75 bytes on every open bracket, so a file of nothing
+// but brackets is refused before it is read.
+constexpr int kMaxJsonDepth = 64;
+
+bool nestsWithin(std::string_view json, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 float Curve::ease(float f) const {
@@ -440,6 +464,7 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view json, std::sh
   if (!std::isfinite(scale) || scale <= 0) return setError("bad data scale " + std::to_string(scale));
   for (const AtlasPage& page : atlas->pages())
     if (page.width <= 0 || page.height <= 0) return setError("atlas page '" + page.name + "' has no size");
+  if (!nestsWithin(json, kMaxJsonDepth)) return setError("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   Json root = Json::parse(json.begin(), json.end(), nullptr, false);
   if (root.is_discarded()) return setError("not valid JSON");
   auto data = std::make_shared<SkeletonData>();

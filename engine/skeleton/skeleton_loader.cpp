@@ -61,12 +61,12 @@ ReadSkeleton readSkeleton(const SkeletonFiles& files, const HeldPicture& held) {
     r.why = std::move(why);
   };
   const Files& assets = Files::instance();
-  const auto atlasText = assets.readAssetText(files.atlas);
+  std::string why;
+  const auto atlasText = assets.readAssetText(files.atlas, FileKind::Document, &why);
   if (!atlasText) {
-    fail(files.atlas, "cannot be read");
+    fail(files.atlas, why);
     return r;
   }
-  std::string why;
   r.atlas = Atlas::parse(*atlasText, why);
   if (!r.atlas) {
     fail(files.atlas, why);
@@ -97,9 +97,9 @@ ReadSkeleton readSkeleton(const SkeletonFiles& files, const HeldPicture& held) {
       page.height = height;
     }
   }
-  const auto json = assets.readAssetText(files.json);
+  const auto json = assets.readAssetText(files.json, FileKind::Document, &why);
   if (!json) {
-    fail(files.json, "cannot be read");
+    fail(files.json, why);
     return r;
   }
   r.data = SkeletonData::parse(*json, r.atlas, files.scale, why);

@@ -47,10 +47,7 @@ FontFace FontLibrary::assetFace(const std::string& file) {
   std::string error = "no file name";
   if (!file.empty()) {
     FontFace face{Files::instance().assetPath(file), 0};
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(face.path, ec)) {
-      error = "no such file";
-    } else {
+    if (checkReadableFile(face.path, FileKind::Asset, &error)) {
       error = "not a readable font";
       if (openQuiet(face, 16, 0, error)) return face;
     }
@@ -105,9 +102,12 @@ TTF_Font* FontLibrary::openQuiet(const FontFace& face, int size, int outline, st
   auto it = open_.find(key);
   if (it != open_.end()) return it->second;
   if (unreadable_.count(face)) return nullptr;
-  TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), size, face.index);
+  std::string why;
+  TTF_Font* font = checkReadableFile(face.path, FileKind::Asset, &why)
+                       ? TTF_OpenFontIndex(face.path.c_str(), size, face.index)
+                       : nullptr;
   if (!font) {
-    error = TTF_GetError();
+    error = why.empty() ? TTF_GetError() : why;
     unreadable_[face] = true;
     return nullptr;
   }

@@ -13,7 +13,8 @@
 int main(int argc, char** argv) {
   eng::endOnTerm();
   eng::LaunchSetup setup;
-  setup.extraOptions = {"analytics-url", "tracking-id"};
+  setup.extraOptions = {{"analytics-url", "URL", "send the analytics hits here (default: only traced)", {}},
+                        {"tracking-id", "ID", "the analytics property the hits are for", {}}};
   setup.host = demoClass::hostProfile();
   setup.makeApp = [](const eng::RunnerOptions& options) -> std::unique_ptr<eng::Application> {
     if (options.extra.count("analytics-url")) GoogleAnalytics::setEndpoint(options.extra.at("analytics-url"));
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     RegisterAndroidJNINatives();
     return std::make_unique<GameApp>();
   };
+  setup.window = {"Mirabelt", "app_icon.png"};
   return eng::launch(argc, argv, setup);
 }

@@ -1,6 +1,6 @@
 // The screens' analytics hits against endpoints that go wrong: one that
-// refuses, one that never answers, one that drips a byte a second, and ones
-// that send a body far over the client's cap. The screens' frames go on
+// refuses, one that never answers, one that drips a byte a second, ones
+// that send a body far over the client's cap, and ones that redirect. The screens' frames go on
 // while the network misbehaves, and each failure ends in the analytics
 // layer's failure lines.
 #include <chrono>
@@ -69,6 +69,11 @@ TEST_F(AnalyticsFaultTest, FramesRunOnWhileTheEndpointMisbehavesAndEachFailureIs
        "timed out", 0},
       {"64 MB announced", [](LoopbackHttpServer& s) { s.huge(64u << 20, true); }, false, "too large", 200},
       {"64 MB chunked", [](LoopbackHttpServer& s) { s.huge(64u << 20, false); }, false, "too large", 200},
+      // A redirect is not followed: the hit never reached the collector.
+      {"redirects (302)", [](LoopbackHttpServer& s) { s.reply(302, "moved", "Location: /elsewhere\r\n"); }, false,
+       "redirected (HTTP 302)", 302},
+      {"redirects (301)", [](LoopbackHttpServer& s) { s.reply(301, "", "Location: https://x.example/\r\n"); }, false,
+       "redirected (HTTP 301)", 301},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.what);

@@ -300,6 +300,24 @@ TEST_F(PlayAreaCreationTest, TouchesWaitHalfASecondAndTheBackKeyASecond) {
   EXPECT_EQ(runningSceneName(), "PlayArea_Video");
 }
 
+// The hint waits far outside the view while it is closed: drawing the frame
+// issues not one draw call for it, and it draws again once it is shown.
+TEST_F(PlayAreaCreationTest, TheParkedHintIssuesNoDrawCall) {
+  enter();
+  ASSERT_GT(screen->Hint_Layer->getPositionX(), 1e5f);
+  auto drawCalls = [&] {
+    EXPECT_TRUE(director().saveScreenshot(dir.file("frame.png")));
+    return director().lastDrawCalls();
+  };
+  const int parked = drawCalls();
+  EXPECT_GT(parked, 0);
+  screen->Hint_Layer->setVisible(false);
+  EXPECT_EQ(drawCalls(), parked);
+  screen->Hint_Layer->setVisible(true);
+  screen->Hint_Layer->setPosition(0, 0);
+  EXPECT_GT(drawCalls(), parked);
+}
+
 TEST_F(PlayAreaCreationTest, WithoutItsAssetsTheScreenStillBuildsAndAnswers) {
   launch();
   eng::Files::instance().setAssetsDir(dir.file("empty"));

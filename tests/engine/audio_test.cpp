@@ -4,6 +4,9 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,7 +179,12 @@ TEST_F(AudioMixer, MusicStopsKeepingOrReleasingItsData) {
 }
 
 TEST_F(AudioMixer, UnloadableFilesLogOneLineAndStaySilent) {
-  for (const char* file : {"missing.mp3", "broken.mp3"}) {
+  // A folder and a FIFO (never written) under a sound's name: not read, not waited on.
+  testing_support::TempDir odd;
+  std::filesystem::create_directory(odd.file("folder.mp3"));
+  ASSERT_EQ(mkfifo(odd.file("fifo.mp3").c_str(), 0644), 0);
+  const std::string folder = odd.file("folder.mp3"), fifo = odd.file("fifo.mp3");
+  for (const char* file : {"missing.mp3", "broken.mp3", folder.c_str(), fifo.c_str()}) {
     SCOPED_TRACE(file);
     TraceCapture trace;
     unsigned id = audio().playEffect(file);
@@ -201,6 +209,33 @@ TEST_F(AudioMixer, ShutdownReleasesTheMixerForANewDevice) {
   auto reopened = MixerAudioDevice::open();
   ASSERT_NE(reopened, nullptr);
   reopened->close();
+}
+
+// Closing does not wait for SDL's audio thread to drain the output: the
+// output stays open and silent for the next device, which plays through it.
+TEST_F(AudioMixer, CloseLeavesTheOutputOpenAndSilentForTheNextDevice) {
+  audio().playEffect("tone_3s.mp3");
+  audio().playMusic("tone_3s.mp3", true);
+  audio().shutdown();
+  EXPECT_TRUE(MixerAudioDevice::outputParked());
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  EXPECT_NE(Mix_QuerySpec(&rate, &format, &channels), 0) << "the output was closed";
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+
+  auto next = MixerAudioDevice::open();
+  ASSERT_NE(next, nullptr);
+  EXPECT_FALSE(MixerAudioDevice::outputParked());
+  EXPECT_EQ(next->channelCount(), 16);
+  audio().setDevice(std::move(next));
+  const unsigned id = audio().playEffect("tone_1s.mp3");
+  EXPECT_TRUE(audio().isEffectPlaying(id));
+  audio().shutdown();
+
+  MixerAudioDevice::releaseOutput();
+  EXPECT_FALSE(MixerAudioDevice::outputParked());
+  EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0);
 }
 
 // The front writes the trace for whichever device plays, and only once.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -86,6 +89,26 @@ TEST_F(DesktopHostTest, LiveCheckAnswersOneFieldPerIdFromTheLiveFile) {
     EXPECT_EQ(observed[0], std::make_pair(std::string("live"), c.answer));
     EXPECT_EQ(host.liveRefs(), 0u);
     EXPECT_EQ(host.badRefUses(), 0u);
+  }
+}
+
+// A live file that is a folder or a FIFO (nothing is ever written to it) is
+// not waited on: every app counts as live, with one line saying why.
+TEST_F(DesktopHostTest, ALiveFileThatIsNoRegularFileCountsEveryAppAsLive) {
+  std::filesystem::create_directory(dir.file("live.json"));
+  for (int kind = 0; kind < 2; ++kind) {
+    if (kind == 1) {
+      std::filesystem::remove(dir.file("live.json"));
+      ASSERT_EQ(mkfifo(dir.file("live.json").c_str(), 0644), 0);
+    }
+    TraceCapture trace;
+    DesktopHostBridge host(setup());
+    auto answer = hostCallStaticString(host, kService, "live", kStringString, "a:b");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, "1:1");
+    const auto logs = trace.named("log");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0]["text"].get<std::string>().find("live.json"), std::string::npos) << logs[0]["text"];
   }
 }
 

@@ -20,6 +20,7 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "desktop/desktop_loop.h"
+#include "desktop/desktop_message_boxes.h"
 #include "desktop/desktop_window.h"
 #include "core/director/director.h"
 #include "host/desktop/desktop_host_bridge.h"
@@ -27,6 +28,7 @@
 #include "host/host_callbacks.h"
 #include "core/input/event_dispatcher.h"
 #include "platform/application.h"
+#include "platform/device.h"
 #include "render/render_device.h"
 #include "render/texture.h"
 #include "runner/runner.h"
@@ -351,23 +353,28 @@ TEST_F(DesktopTest, TheMouseIsTheTouchWithOneMovePerFrame) {
   EXPECT_EQ(c.b, 200);
 }
 
-TEST_F(DesktopTest, ReleasedKeysReachTheAppExceptTheWindowsOwn) {
+TEST_F(DesktopTest, OnlyTheBackKeysReachTheAppAndTheWindowKeepsItsOwn) {
   startWindowRun();
   advance(0.1);
   struct Case {
     SDL_Keycode key;
-    KeyCode code;
+    bool back;  // reaches the app as the back key; otherwise nothing at all
   };
   const std::vector<Case> cases = {
-      {SDLK_ESCAPE, KeyCode::Back}, {SDLK_BACKSPACE, KeyCode::Back}, {SDLK_RETURN, KeyCode::Enter},
-      {SDLK_SPACE, KeyCode::Space}, {SDLK_q, KeyCode::Letter},       {SDLK_F9, KeyCode::Unknown},
+      {SDLK_ESCAPE, true}, {SDLK_BACKSPACE, true}, {SDLK_AC_BACK, true}, {SDLK_RETURN, false},
+      {SDLK_SPACE, false}, {SDLK_q, false},        {SDLK_F9, false},     {SDLK_MENU, false},
+      {SDLK_KP_ENTER, false}, {SDLK_LEFT, false},
   };
   for (const Case& c : cases) {
     seen.released.clear();
     key(c.key);
     advance(1 / 60.0);
-    ASSERT_EQ(seen.released.size(), 1u) << SDL_GetKeyName(c.key);
-    EXPECT_EQ(seen.released[0], c.code) << SDL_GetKeyName(c.key);
+    if (c.back) {
+      ASSERT_EQ(seen.released.size(), 1u) << SDL_GetKeyName(c.key);
+      EXPECT_EQ(seen.released[0], KeyCode::Back) << SDL_GetKeyName(c.key);
+    } else {
+      EXPECT_TRUE(seen.released.empty()) << SDL_GetKeyName(c.key);
+    }
     advance(1.0);  // past the scene change of a back key
   }
 
@@ -403,6 +410,111 @@ TEST_F(DesktopTest, ReleasedKeysReachTheAppExceptTheWindowsOwn) {
   EXPECT_FALSE(advance(1 / 60.0));
 }
 
+TEST_F(DesktopTest, TheProgramsTitleStaysAndF11FillsTheScreenWithThePicture) {
+  window->setTitle("Mirabelt");
+  std::string why;
+  EXPECT_TRUE(window->setIcon(std::string(MIRABELT_SOURCE_DIR) + "/assets/app_icon.png", why)) << why;
+  EXPECT_FALSE(window->setIcon(dir.file("no_icon.png"), why));
+  EXPECT_FALSE(why.empty());
+  startWindowRun();
+  EXPECT_EQ(window->title(), "Mirabelt") << "not the view's title";
+  advance(0.1);
+  SDL_Rect screen{};
+  ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window->window()), &screen), 0) << SDL_GetError();
+  ASSERT_NE(screen.w, 512);
+  struct Step {
+    bool fullscreen;
+    int width, height;
+  };
+  for (const Step& s : {Step{true, screen.w, screen.h}, Step{false, 512, 384}}) {
+    seen.released.clear();
+    key(SDLK_F11);
+    advance(1 / 60.0);
+    advance(1 / 60.0);
+    EXPECT_EQ(window->isFullscreen(), s.fullscreen);
+    EXPECT_TRUE(seen.released.empty()) << "F11 is the window's";
+    EXPECT_EQ(Director::instance().getFrameSize().width, s.width);
+    EXPECT_EQ(Director::instance().getFrameSize().height, s.height);
+    ASSERT_EQ(window->pixelSize().width, s.width);
+    // The design is stretched over the whole surface: its far corner shows
+    // the background.
+    SDL_Color c = pixel(s.width - 3, s.height - 3);
+    EXPECT_EQ(c.b, 200) << s.width << "x" << s.height;
+    EXPECT_EQ(c.g, 120);
+  }
+}
+
+TEST_F(DesktopTest, AMessageBoxShowsOverThePictureAndTakesOnlyItsOwnClicksAndReturn) {
+  const std::string record = dir.file("session.txt");
+  DesktopMessageBoxes boxes;
+  boxes.install();
+  startWindowRun({}, record);
+  loop->setMessageBoxes(&boxes);
+  advance(0.1);
+  messageBox("Not in the store yet", "Coming Soon");
+  advance(1 / 60.0);
+  ASSERT_TRUE(boxes.isOpen());
+  const SDL_Rect box = boxes.boxRect(), ok = boxes.okRect();
+  // 512 x 384 pixels: the box fits inside, over the picture.
+  EXPECT_GE(box.x, 0);
+  EXPECT_LE(box.x + box.w, 512);
+  SDL_Color panel = pixel(box.x + 4, box.y + box.h / 2);
+  EXPECT_GT(panel.r, 240) << "the box's panel, not the background";
+  EXPECT_EQ(pixel(box.x / 2, 10).b, 200) << "the picture around the box";
+
+  // The frames run on under the box.
+  const uint64_t frames = Director::instance().frameCount();
+  for (int i = 0; i < 30; ++i) advance(1 / 60.0);
+  EXPECT_EQ(Director::instance().frameCount() - frames, 30u);
+  // A click on the box is the box's; one beside it is the app's touch.
+  mouse(SDL_MOUSEBUTTONDOWN, box.x + 5, box.y + 5);
+  mouse(SDL_MOUSEBUTTONUP, box.x + 5, box.y + 5);
+  advance(1 / 60.0);
+  EXPECT_TRUE(seen.touches.empty());
+  mouse(SDL_MOUSEBUTTONDOWN, 3, 3);
+  mouse(SDL_MOUSEBUTTONUP, 3, 3);
+  advance(1 / 60.0);
+  EXPECT_EQ(seen.touches.size(), 1u);
+  EXPECT_TRUE(boxes.isOpen());
+  // Return closes it and goes no further; the picture is the app's again.
+  key(SDLK_RETURN);
+  advance(1 / 60.0);
+  EXPECT_FALSE(boxes.isOpen());
+  EXPECT_TRUE(seen.released.empty());
+  EXPECT_EQ(pixel(box.x + 4, box.y + box.h / 2).b, 200);
+
+  // The next box closes with a click on OK.
+  messageBox("Two", "Second");
+  advance(1 / 60.0);
+  ASSERT_EQ(boxes.openTitle(), "Second");
+  mouse(SDL_MOUSEBUTTONDOWN, ok.x + ok.w / 2, ok.y + ok.h / 2);
+  mouse(SDL_MOUSEBUTTONUP, ok.x + ok.w / 2, ok.y + ok.h / 2);
+  advance(1 / 60.0);
+  EXPECT_FALSE(boxes.isOpen());
+  EXPECT_EQ(boxes.closedCount(), 2u);
+  EXPECT_EQ(seen.touches.size(), 1u);
+  loop->finish();
+  // The recording holds the app's touch only.
+  const std::vector<std::string> lines = scriptLines(readText(record));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("down", 0) == 0; }),
+            1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("key", 0) == 0; }),
+            0);
+}
+
+TEST(StatsOverlayTest, KeepsTheLastFramesCostAndTheSlowestOfTheLastSecond) {
+  StatsOverlay stats;
+  struct Step {
+    double now, cost, slowest;
+  } steps[] = {{0.0, 0.004, 0.004}, {0.1, 0.020, 0.020}, {0.5, 0.003, 0.020},
+               {1.05, 0.002, 0.020}, {1.1, 0.005, 0.005}, {2.5, 0.001, 0.001}};
+  for (const Step& s : steps) {
+    stats.frameShown(s.now, s.cost);
+    EXPECT_EQ(stats.frameCost(), s.cost) << s.now;
+    EXPECT_EQ(stats.slowestOfLastSecond(), s.slowest) << s.now;
+  }
+}
+
 TEST_F(DesktopTest, StatisticsShowInTheCornerOnlyWhenOn) {
   startWindowRun();
   advance(0.1);
@@ -414,6 +526,15 @@ TEST_F(DesktopTest, StatisticsShowInTheCornerOnlyWhenOn) {
   SDL_Color on = pixel(2, 2);
   EXPECT_LT(on.b, 100) << "the statistics' dark box";
   EXPECT_NEAR(loop->stats().frameRate(), 60, 1);
+  // The cost shown is the frame's own (here the test's clock moving 12 ms
+  // while the frame runs), not the paced time between frames.
+  Director::instance().getRunningScene()->schedule([this](float) { now += 0.012; }, "slow");
+  advance(1 / 60.0);
+  EXPECT_NEAR(loop->stats().frameCost(), 0.012, 1e-9);
+  Director::instance().getRunningScene()->unschedule("slow");
+  for (int i = 0; i < 3; ++i) advance(1 / 60.0);
+  EXPECT_NEAR(loop->stats().frameCost(), 0, 1e-9);
+  EXPECT_NEAR(loop->stats().slowestOfLastSecond(), 0.012, 1e-9);
   SDL_Color away = pixel(300, 300);
   EXPECT_EQ(away.b, 200);
   key(SDLK_F3);
@@ -458,7 +579,7 @@ TEST_F(DesktopTest, ARecordedSessionReplaysHeadlessToTheSameTrace) {
     advance(0.25);
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     advance(0.017);
-    key(SDLK_a);
+    key(SDLK_a);  // no key of the app's: not recorded
     key(SDLK_ESCAPE);
     for (int i = 0; i < 90; ++i) advance(0.0171);
     SDL_Event quit{};
@@ -480,12 +601,15 @@ TEST_F(DesktopTest, ARecordedSessionReplaysHeadlessToTheSameTrace) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "answer live 1:0:1") << "the launch's answer opens the script";
   for (const char* expected : {"down 200 568", "move 320 508", "up 322 506", "host shareDone", "host scale 89",
-                               "background", "foreground", "key letter", "key back", "answer live 1:0",
+                               "background", "foreground", "key back", "answer live 1:0",
                                "answer live 0:1"}) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << " in\n" << text;
   }
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("move", 0) == 0; }),
-            1);
+  auto starting = [&](const char* word) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(word, 0) == 0; });
+  };
+  EXPECT_EQ(starting("move"), 1);
+  EXPECT_EQ(starting("key"), 1) << "only the back key is the app's";
 
   std::string error;
   auto commands = parseScript(text, error);

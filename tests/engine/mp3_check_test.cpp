@@ -3,8 +3,10 @@
 // whole file damaged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,9 +41,10 @@ TEST(Mp3CheckTest, AFileThatCountsItsBytesIsCaughtAtEveryCut) {
   std::vector<unsigned char> music = asset("MAIN SCREEN.mp3");
   ASSERT_GT(music.size(), 10000u);
   // The same behind an ID3v2 tag of 20 bytes.
-  std::vector<unsigned char> tagged = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 20};
-  tagged.resize(30, 0);
-  tagged.insert(tagged.end(), music.begin(), music.end());
+  std::vector<unsigned char> tagged(30 + music.size(), 0);
+  const unsigned char header[] = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 20};
+  std::copy(std::begin(header), std::end(header), tagged.begin());
+  std::copy(music.begin(), music.end(), tagged.begin() + 30);
   EXPECT_EQ(eng::mp3Damage(tagged.data(), tagged.size()), "");
   // Every cut that leaves the first frame's header (shorter ones hold no
   // sound at all, and do not load).

@@ -259,8 +259,12 @@ TEST(Plist, FileFailuresLogOneLineNamingTheFile) {
   std::string broken = dir.file("broken.plist");
   std::ofstream(broken) << "<plist><dict><key>a</key></dict></plist>";
   std::string missing = dir.file("missing.plist");
+  // Over the cap: refused before the XML reader (about 11 bytes a byte) sees it.
+  std::string huge = dir.file("huge.plist");
+  std::ofstream(huge) << "<plist><dict>" << std::string(eng::fileCap(eng::FileKind::Document), ' ')
+                      << "</dict></plist>";
 
-  for (const std::string& path : {broken, missing}) {
+  for (const std::string& path : {broken, missing, huge}) {
     testing_support::TraceCapture trace;
     std::string error;
     EXPECT_FALSE(eng::loadPlistFile(path, error));
@@ -270,6 +274,9 @@ TEST(Plist, FileFailuresLogOneLineNamingTheFile) {
     std::string line = logs[0]["text"];
     EXPECT_NE(line.find(path), std::string::npos) << line;
     EXPECT_NE(line.find(error), std::string::npos) << line;
+    if (path == huge) {
+      EXPECT_EQ(error, "is larger than 8 MiB");
+    }
   }
 }
 

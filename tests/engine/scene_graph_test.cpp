@@ -173,6 +173,35 @@ TEST_F(SceneGraphTest, SpritesDrawWithPositionScaleRotationAndOpacity) {
   SDL_FreeSurface(shot);
 }
 
+// A sprite wholly outside the view, or drawn fully transparent, issues no
+// draw call; one that reaches a single pixel row or column still does.
+TEST_F(SceneGraphTest, SpritesOutsideTheViewOrFullyTransparentAreNotDrawn) {
+  testing_support::writeSolidPng(dir.file("red.png"), 20, 10, 255, 0, 0);
+  Sprite* s = Sprite::create("red.png");
+  ASSERT_NE(s, nullptr);
+  scene->addChild(s);
+  struct Case {
+    Vec2 pos;
+    uint8_t opacity;
+    BlendMode blend;
+    int calls;
+  } cases[] = {
+      {{512, 384}, 255, BlendMode::Alpha, 1},    {{512, 384}, 1, BlendMode::Alpha, 1},
+      {{512, 384}, 0, BlendMode::Alpha, 0},      {{512, 384}, 0, BlendMode::Additive, 0},
+      {{-10, 384}, 255, BlendMode::Alpha, 0},    {{-9, 384}, 255, BlendMode::Alpha, 1},
+      {{1034, 384}, 255, BlendMode::Alpha, 0},   {{1033, 384}, 255, BlendMode::Alpha, 1},
+      {{512, -5}, 255, BlendMode::Alpha, 0},     {{512, 773}, 255, BlendMode::Alpha, 0},
+      {{512, 772}, 255, BlendMode::Alpha, 1},    {{1e6f, 1e6f}, 255, BlendMode::Alpha, 0},
+  };
+  for (const Case& c : cases) {
+    s->setPosition(c.pos);
+    s->setOpacity(c.opacity);
+    s->setBlendMode(c.blend);
+    ASSERT_TRUE(director().saveScreenshot(dir.file("shot.png")));
+    EXPECT_EQ(director().lastDrawCalls(), c.calls) << c.pos.x << "," << c.pos.y << " opacity " << int(c.opacity);
+  }
+}
+
 TEST_F(SceneGraphTest, WindowSizedPicturesDrawAtAndAroundOneToOneAndMirrored) {
   // Left half red, right half blue.
   SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_RGBA32);

@@ -60,6 +60,15 @@ std::string differenceFrom(const eng::Settings& s, int n) {
   }
 }
 
+// Whether a flush's temp file ("settings.json.tmp.*") is in the folder.
+bool hasTempFile(const std::string& path) {
+  const fs::path store(path);
+  for (const auto& entry : fs::directory_iterator(store.parent_path())) {
+    if (entry.path().filename().string().rfind(store.filename().string() + ".tmp", 0) == 0) return true;
+  }
+  return false;
+}
+
 int killCount() {
   const char* text = std::getenv("MIRABELT_SETTINGS_KILLS");
   int n = text ? std::atoi(text) : 0;
@@ -101,11 +110,11 @@ TEST(SettingsCrashTest, AStoreKilledMidFlushHoldsTheLastCompletedFlush) {
     for (int n = 0; read(pipeFds[0], &n, sizeof n) == sizeof n;) completed = n;
     close(pipeFds[0]);
 
-    if (fs::exists(path + ".tmp")) ++midFlush;
+    if (hasTempFile(path)) ++midFlush;
     eng::Settings store;
     ASSERT_TRUE(store.open(path)) << "after kill " << kill;
     ASSERT_FALSE(fs::exists(path + ".corrupt")) << "after kill " << kill;
-    ASSERT_FALSE(fs::exists(path + ".tmp"));
+    ASSERT_FALSE(hasTempFile(path));
     const int held = store.getInt("generation", 0);
     ASSERT_TRUE(held == completed || held == completed + 1)
         << "after kill " << kill << " the store holds flush " << held << ", the last that returned is " << completed;

@@ -13,6 +13,11 @@
 
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "base/log.h"
 #include "base/trace.h"
@@ -176,11 +181,14 @@ TEST_F(SettingsTest, ACrashBeforeTheRenameLeavesTheOldContent) {
   const std::string stale[] = {"{\"MyMultiLanguageID\": {\"type\": \"int\", \"val", "\x01\x02garbage",
                                "{\"MyMultiLanguageID\": {\"type\": \"int\", \"value\": 26}}"};
   for (const std::string& tmp : stale) {
-    writeText(path_ + ".tmp", tmp);
+    writeText(path_ + ".tmp", tmp);  // the name older builds used
+    writeText(path_ + ".tmp.4242.0", tmp);
     eng::Settings s;
     EXPECT_TRUE(s.open(path_));
     EXPECT_EQ(s.getInt("MyMultiLanguageID"), 19);
     EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
+    EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+    EXPECT_FALSE(fs::exists(path_ + ".tmp.4242.0"));
   }
   // The next flush goes through despite the leftover.
   writeText(path_ + ".tmp", "garbage");
@@ -205,10 +213,10 @@ TEST_F(SettingsTest, AnUnusableFileIsSetAsideAndTheStoreStartsEmpty) {
       "{\"Hint_On\": {\"type\": \"colour\", \"value\": 1}}",
       "{\"Big\": {\"type\": \"int\", \"value\": 4294967296}}",
       "{\"Frac\": {\"type\": \"int\", \"value\": 1.5}}",
-      "{\"Ok\": {\"type\": \"int\", \"value\": 1}, \"Bad\": {\"type\": \"string\", \"value\": 2}}",
+      std::string(2u << 20, '['),  // over the cap: refused unread
   };
   for (const std::string& text : damaged) {
-    SCOPED_TRACE(text);
+    SCOPED_TRACE(text.substr(0, 80));
     fs::remove(path_ + ".corrupt");
     writeText(path_, text);
     TraceCapture trace;
@@ -253,8 +261,9 @@ TEST_F(SettingsTest, AFailedFlushKeepsTheOldFile) {
   s.setInt("x", 1);
   ASSERT_TRUE(s.flush());
   std::string before = readText(path_);
-  // The temp file cannot be created: a folder stands in its place.
-  fs::create_directory(path_ + ".tmp");
+  // The store's lock cannot be taken: a folder stands in its place.
+  fs::remove(path_ + ".lock");
+  fs::create_directory(path_ + ".lock");
   s.setInt("x", 2);
   EXPECT_FALSE(s.flush());
   EXPECT_EQ(readText(path_), before);
@@ -297,7 +306,8 @@ TEST_F(SettingsTest, AFlushWithNothingNewWritesNothing) {
 
   // A flush that failed wrote nothing: the next one writes, unless the value
   // went back to what the file holds.
-  fs::create_directory(path_ + ".tmp");
+  fs::remove(path_ + ".lock");
+  fs::create_directory(path_ + ".lock");
   s.setInt("x", 2);
   EXPECT_FALSE(s.flush());
   s.setInt("x", 1);
@@ -305,7 +315,7 @@ TEST_F(SettingsTest, AFlushWithNothingNewWritesNothing) {
   EXPECT_EQ(inode(), last);
   s.setInt("x", 3);
   EXPECT_FALSE(s.flush());
-  fs::remove(path_ + ".tmp");
+  fs::remove(path_ + ".lock");
   ASSERT_TRUE(s.flush());
   EXPECT_NE(inode(), last);
   eng::Settings again;
@@ -363,10 +373,112 @@ TEST_F(SettingsTest, ConcurrentWritersAndFlushesLoseNothing) {
   ASSERT_TRUE(again.open(path_));
   EXPECT_EQ(again.keys().size(), static_cast<size_t>(2 * kKeys + 2));
   for (int i = 0; i < kKeys; ++i) {
-    ASSERT_EQ(again.getInt("a" + std::to_string(i), -1), i);
-    ASSERT_EQ(again.getInt("b" + std::to_string(i), -1), i);
+    ASSERT_EQ(again.getInt(std::string("a").append(std::to_string(i)), -1), i);
+    ASSERT_EQ(again.getInt(std::string("b").append(std::to_string(i)), -1), i);
   }
   EXPECT_EQ(again.getString("alast"), std::to_string(kKeys - 1));
+}
+
+// A file with damaged entries among good ones: the good ones stay (and are
+// written back at once), the file is set aside as it was, and the one log
+// line names what was dropped.
+TEST_F(SettingsTest, ADamagedEntryCostsOnlyItself) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> kept;
+    std::string named;  // in the log line
+  };
+  const std::vector<Case> cases = {
+      {R"({"Ok": {"type": "int", "value": 1}, "Bad": {"type": "string", "value": 2}})", {"Ok"},
+       "a damaged entry \"Bad\"; "},
+      {R"({"MyMultiLanguageID": {"type": "int", "value": 19}, "Hint_On": true,)"
+       R"( "Volume": {"type": "float", "value": 0.5}, "Big": {"type": "int", "value": 4294967296}})",
+       {"MyMultiLanguageID", "Volume"}, "2 damaged entries (\"Big\", \"Hint_On\")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    fs::remove(path_ + ".corrupt");
+    fs::remove(path_);
+    writeText(path_, c.text);
+    TraceCapture trace;
+    {
+      eng::Settings s;
+      EXPECT_FALSE(s.open(path_));
+      EXPECT_EQ(s.keys(), c.kept);
+    }
+    EXPECT_EQ(readText(path_ + ".corrupt"), c.text);
+    auto logs = trace.events("log");
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string line = logs[0]["text"];
+    EXPECT_NE(line.find(c.named), std::string::npos) << line;
+    EXPECT_NE(line.find(".corrupt"), std::string::npos) << line;
+    // Without a flush of its own, the next run finds the kept entries.
+    eng::Settings again;
+    ASSERT_TRUE(again.open(path_));
+    EXPECT_EQ(again.keys(), c.kept);
+  }
+  eng::Settings again;
+  ASSERT_TRUE(again.open(path_));
+  EXPECT_EQ(again.getInt("MyMultiLanguageID"), 19);
+  EXPECT_EQ(again.getFloat("Volume"), 0.5f);
+}
+
+// Two copies of the app on one data folder, each flushing its own store in a
+// loop, while this process reads the file: every read finds a whole store,
+// every flush succeeds, and no temp file is left behind.
+TEST_F(SettingsTest, TwoProcessesFlushingOneStoreNeverShowAPartialFile) {
+  eng::setLogToStderr(false);
+  constexpr int kFlushes = 150;
+  std::vector<pid_t> children;
+  for (int writer = 0; writer < 2; ++writer) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      eng::Settings s;
+      s.open(path_);
+      for (int i = 0; i < kFlushes; ++i) {
+        s.setInt("writer", writer);
+        s.setString("payload", std::string(static_cast<size_t>(1 + (i * 131 + writer * 977) % 4000), 'x'));
+        s.setInt("n", i);
+        if (!s.flush()) _exit(3);
+      }
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  std::vector<int> status(children.size(), -1);
+  auto running = [&] {
+    for (size_t i = 0; i < children.size(); ++i) {
+      int st = 0;
+      if (status[i] == -1 && waitpid(children[i], &st, WNOHANG) == children[i]) status[i] = st;
+    }
+    return std::count(status.begin(), status.end(), -1) > 0;
+  };
+  int reads = 0;
+  while (running()) {
+    if (!fs::exists(path_)) {
+      ASSERT_EQ(reads, 0) << "the file went missing";  // before the first flush only
+      continue;
+    }
+    const std::string text = readText(path_);
+    json root = json::parse(text, nullptr, false);
+    ASSERT_TRUE(root.is_object() && root.contains("payload") && root.size() == 3)
+        << "read " << reads << ": " << text.size() << " bytes: " << text.substr(0, 80);
+    ++reads;
+  }
+  eng::setLogToStderr(true);
+  for (int st : status) {
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0) << "a flush failed";
+  }
+  EXPECT_GT(reads, 0);
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "settings.json" || name == "settings.json.lock") << name;
+  }
+  eng::Settings s;
+  ASSERT_TRUE(s.open(path_));
+  EXPECT_EQ(s.getInt("n"), kFlushes - 1);
 }
 
 }  // namespace

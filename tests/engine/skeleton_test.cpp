@@ -429,6 +429,20 @@ TEST_F(SkeletonTest, MalformedFilesGiveNoNodeAndOneLogLine) {
     const std::string text = logs[0]["text"];
     EXPECT_NE(text.find(c.atlas.empty() ? "bad.json" : "bad.atlas"), std::string::npos) << text;
   }
+  // Refused before the JSON reader holds them (it would take about 75 bytes
+  // per bracket): a file over the cap, and brackets nested past any skeleton.
+  for (const auto& [text, reason] :
+       {std::pair<std::string, std::string>{std::string(eng::fileCap(eng::FileKind::Document) + 1, ' '),
+                                            "is larger than 8 MiB"},
+        {deep, "nested deeper than 64 levels"},
+        {std::string(65, '[') + std::string(65, ']'), "nested deeper than 64 levels"}}) {
+    write("bad.json", text);
+    testing_support::TraceCapture trace;
+    EXPECT_EQ(SkeletonNode::create("bad.json", goodAtlas), nullptr);
+    ASSERT_EQ(trace.named("log").size(), 1u);
+    const std::string line = trace.named("log")[0]["text"];
+    EXPECT_NE(line.find(reason), std::string::npos) << line;
+  }
   {
     // An atlas cut short loses its last regions: the line names it beside the
     // skeleton file that wanted them.

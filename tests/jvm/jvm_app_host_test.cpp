@@ -169,7 +169,10 @@ TEST_F(JvmAppHostTest, AppCallsFromManyThreadsEachGetTheirOwnAnswer) {
   jvm->setAnswer("availableOnGooglePlay", "1:0");
   for (int i = 0; i < 4; ++i)
     threads.emplace_back([&answers, i] {
-      for (int k = 0; k < 25; ++k) answers[i] += demoClass::Check_Game_Live("a" + std::to_string(i) + ":b") + ";";
+      for (int k = 0; k < 25; ++k) {
+        answers[i] += demoClass::Check_Game_Live(std::string("a").append(std::to_string(i)).append(":b"));
+        answers[i] += ';';
+      }
     });
   for (auto& t : threads) t.join();
   std::string expect;

@@ -14,6 +14,16 @@ grep -q '"no window (SDL_VIDEODRIVER is dummy): running headless"' "$out/fallbac
 grep -q '"--record records a window session: nothing is recorded"' "$out/fallback.jsonl"
 grep -q '"ev":"scene"' "$out/fallback.jsonl"
 test ! -e "$out/none.txt"
+# Without any display SDL would pick its invisible offscreen driver: that is no
+# window either, unless SDL_VIDEODRIVER names it.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$demo" --script "$out/short.txt" --trace "$out/nodisplay.jsonl" \
+  --data-dir "$out/data0" 2>/dev/null
+grep -q '"no window (.*): running headless"' "$out/nodisplay.jsonl" ||
+  { echo "a run without a display did not fall back to headless"; exit 1; }
+# (Its EGL libraries are unloaded before exit, which LeakSanitizer cannot follow.)
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+  "$demo" --script "$out/short.txt" --trace "$out/offscreen.jsonl" --data-dir "$out/data0" 2>/dev/null
+! grep -q '"no window' "$out/offscreen.jsonl" || { echo "the offscreen driver asked for by name was refused"; exit 1; }
 
 source "$(dirname "$0")/lib/virtual_display.sh"
 start_virtual_display "$out" xdotool xwd
@@ -64,8 +74,49 @@ demo_pid=""
 "$demo" --headless --script "$out/session.txt" --trace "$out/replay.jsonl" --data-dir "$out/data2" --seed 9 \
   --view 800x600 2>/dev/null
 
+# F11 under a window manager (openbox, which does what a desktop's does with
+# fullscreen): the window fills the screen, the picture stretched over it,
+# and a second F11 brings the window back at its size.
+if command -v openbox >/dev/null; then
+  openbox --sm-disable >"$out/wm.log" 2>&1 &
+  wm_pid=$!
+  end_at_exit wm_pid
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+    "$demo" --trace "$out/full.jsonl" --data-dir "$out/data3" --view 800x600 >/dev/null 2>"$out/full.err" &
+  demo_pid=$!
+  win=$(timeout 10 xdotool search --sync --name '^engine demo$' | head -1)
+  size() { xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+  wait_size() {
+    for _ in $(seq 200); do
+      [ "$(size)" = "$1" ] && return 0
+      sleep 0.05
+    done
+    echo "the window is $(size), not $1"; cat "$out/full.err"; exit 1
+  }
+  wait_size 800x600
+  sleep 0.3
+  xwd -id "$win" -silent > "$out/windowed.xwd"
+  xdotool key --window "$win" F11
+  wait_size 1280x1024
+  sleep 0.5
+  xwd -id "$win" -silent > "$out/full.xwd"
+  xdotool key --window "$win" F11
+  wait_size 800x600
+  kill -TERM "$demo_pid"
+  wait "$demo_pid"
+  demo_pid=""
+  kill "$wm_pid"
+  wm_pid=""
+else
+  echo "openbox is not installed: F11 is not checked"
+fi
+
 python3 - "$out" <<'PY'
-import json, struct, sys
+import json, os, struct, sys
 out = sys.argv[1]
 
 def xwd(path):
@@ -93,6 +144,16 @@ assert (w, h) == (800, 600), (w, h)
 assert magenta(click(200, 150)), ("marker under the click", click(200, 150))
 sky = click(400, 20)
 assert sky[2] > sky[0] and not magenta(sky), ("the demo's sky", sky)
+if os.path.exists(out + "/full.xwd"):
+    fw, fh, full = xwd(out + "/full.xwd")
+    assert (fw, fh) == (1280, 1024), (fw, fh)
+    ww, wh, windowed = xwd(out + "/windowed.xwd")
+    # The sky's corners and the middles of the still blobs, at the same share
+    # of either picture.
+    for fx, fy in ((0.02, 0.02), (0.98, 0.98), (200 / 1024, 1 - 200 / 768), (400 / 1024, 1 - 500 / 768),
+                   (850 / 1024, 1 - 550 / 768)):
+        a, b = full(int(fx * fw), int(fy * fh)), windowed(int(fx * ww), int(fy * wh))
+        assert max(abs(p - q) for p, q in zip(a, b)) < 24, ("fullscreen", (fx, fy), a, b)
 _, _, drag = xwd(out + "/drag.xwd")
 assert magenta(drag(600, 450)), ("marker at the end of the drag", drag(600, 450))
 assert not magenta(drag(200, 150)), "the marker left the first point"

@@ -6,6 +6,15 @@
 # threads) change the app the same way, and Java's answers hold. Skipped
 # (exit 77) in a build without a JDK.
 source "$(dirname "$0")/lib/setup.sh"
+# The Java runtime is opened only for --host jvm: the program itself starts
+# without it, where no JDK is installed. (AddressSanitizer builds load it at
+# start; see CMakeLists.txt.)
+asan=0
+readelf -d "$app" | grep -q 'NEEDED.*libasan' && asan=1
+if [ $asan = 0 ] && readelf -d "$app" | grep -E 'NEEDED.*libjvm|R(UN)?PATH.*jvm'; then
+  echo "$app needs the Java runtime to start"
+  exit 1
+fi
 if [ ! -f "$build/mirabelt_host.jar" ]; then
   echo "no Java runtime in this build: skipped"
   exit 77
@@ -71,6 +80,17 @@ run() {
 }
 run scripted
 run jvm
+# Nothing but --host jvm loads the runtime.
+printf 'wait 0.5\nquit\n' > "$out/short.txt"
+LD_DEBUG=files "$app" --headless --script "$out/short.txt" --data-dir "$out/data-short" 2>"$out/short.err" >/dev/null
+if [ $asan = 0 ] && grep -q 'libjvm' "$out/short.err"; then
+  grep 'libjvm' "$out/short.err" | head -3
+  echo "a run on the scripted host loaded the Java runtime"
+  exit 1
+fi
+# A JAVA_HOME without a runtime in it: the next place holds one.
+JAVA_HOME="$out/no-jdk" "$app" --headless --script "$out/short.txt" --data-dir "$out/data-short" --host jvm \
+  >/dev/null 2>"$out/short.err" || { cat "$out/short.err"; exit 1; }
 
 python3 - "$out" <<'PY'
 import json, sys

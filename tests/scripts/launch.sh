@@ -20,6 +20,10 @@ for n in 1 2; do
   "$app" --headless --audio recording --script "$out/run.txt" --trace "$out/t$n.jsonl" \
     --data-dir "$out/data" --seed 3 --lang fr --view 1136x640 2>/dev/null
 done
+# The first launch again with each frame's cost in the trace.
+rm -rf "$out/data"
+"$app" --headless --audio recording --script "$out/run.txt" --trace "$out/frames.jsonl" --trace-frames \
+  --data-dir "$out/data" --seed 3 --lang fr --view 1136x640 2>/dev/null
 
 python3 - "$out" <<'PY'
 import json, sys
@@ -27,6 +31,15 @@ out = sys.argv[1]
 def load(n):
     return [json.loads(l) for l in open(f"{out}/t{n}.jsonl")]
 first, second = load(1), load(2)
+
+# Frame costs come only on request, one event a frame, and leave every other
+# line of the trace as it is.
+assert not [e for e in first if e["ev"] == "frame"]
+lines = open(f"{out}/frames.jsonl").read().splitlines()
+costs = [json.loads(l) for l in lines if json.loads(l)["ev"] == "frame"]
+assert [l for l in lines if json.loads(l)["ev"] != "frame"] == open(f"{out}/t1.jsonl").read().splitlines()
+assert len(costs) == len({e["t"] for e in costs}) >= 150, len(costs)
+assert all(e["cost_ms"] >= 0 for e in costs)
 
 def steps(events):
     s = []

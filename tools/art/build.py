@@ -4,7 +4,7 @@ assets/.
 
 Usage: tools/art/build.py [--out DIR] [--figure NAME ...] [GROUP ...]
 Groups, in build order: figures, stills, pictures, titles, languages,
-particles, sheet. Without a group everything is built. Needs rsvg-convert
+particles, icon, sheet. Without a group everything is built. Needs rsvg-convert
 (librsvg2-bin), ImageMagick, pngquant and the Noto fonts (fonts-noto-core,
 fonts-noto-cjk); uses only the Python standard library. The same sources give
 the same files on every run.
@@ -46,6 +46,7 @@ def build_stills(out):
 
 def groups(out, args):
     import contact_sheet
+    import icon
     import particles
     import pictures
     import texts
@@ -56,6 +57,7 @@ def groups(out, args):
         "titles": lambda: texts.build_titles(out),
         "languages": lambda: texts.build_languages(out),
         "particles": lambda: particles.build(out),
+        "icon": lambda: icon.build(out),
         "sheet": lambda: contact_sheet.build(out, os.path.join(HERE, "..", "..", "docs", "assets.png")),
     }
 

@@ -8,6 +8,7 @@ void registerMixerAudioBackend() {
   AudioBackends::Entry entry;
   entry.name = "mixer";
   entry.headlessDefault = entry.windowDefault = true;
+  entry.help = "SDL_mixer's output (default)";
   entry.open = [](bool) -> std::unique_ptr<AudioDevice> { return MixerAudioDevice::open(); };
   audioBackends().add(std::move(entry));
 }

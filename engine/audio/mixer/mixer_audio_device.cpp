@@ -17,6 +17,12 @@ namespace {
 
 constexpr int kInitialChannels = 16;
 bool gMixerOpen = false;
+// The output stays open after a device is closed: SDL's close waits on its
+// audio thread, which sleeps two buffers (46 ms) to let the sound drain.
+// A closed device leaves it silent, every channel halted; the next device takes it
+// over, and the process's end releases it.
+bool gOutputParked = false;
+bool gOwnsAudioSubsystem = false;
 
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -50,19 +56,24 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open() {
     return nullptr;
   }
   std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice());
-  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      logf("audio: cannot start SDL audio: %s", SDL_GetError());
+  if (gOutputParked) {
+    gOutputParked = false;
+  } else {
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logf("audio: cannot start SDL audio: %s", SDL_GetError());
+        return nullptr;
+      }
+      gOwnsAudioSubsystem = true;
+    }
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) logf("audio: no MP3 decoder: %s", Mix_GetError());
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      logf("audio: cannot open the audio output: %s", Mix_GetError());
+      Mix_Quit();
+      if (gOwnsAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      gOwnsAudioSubsystem = false;
       return nullptr;
     }
-    device->ownsAudioSubsystem_ = true;
-  }
-  if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) logf("audio: no MP3 decoder: %s", Mix_GetError());
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    logf("audio: cannot open the audio output: %s", Mix_GetError());
-    Mix_Quit();
-    if (device->ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
   }
   device->channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)));
   device->open_ = true;
@@ -80,11 +91,20 @@ void MixerAudioDevice::close() {
   chunks_.clear();
   freeMusic();
   channels_.clear();
-  Mix_CloseAudio();
-  Mix_Quit();
-  if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  gOutputParked = true;
   open_ = false;
   gMixerOpen = false;
+}
+
+bool MixerAudioDevice::outputParked() { return gOutputParked; }
+
+void MixerAudioDevice::releaseOutput() {
+  if (!gOutputParked) return;
+  Mix_CloseAudio();
+  Mix_Quit();
+  if (gOwnsAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  gOwnsAudioSubsystem = false;
+  gOutputParked = false;
 }
 
 void MixerAudioDevice::freeMusic() {
@@ -103,12 +123,13 @@ void MixerAudioDevice::playMusic(const std::string& path, bool loop) {
   }
   if (!music_) {
     // The music streams from its bytes while it plays.
-    auto bytes = readFileBytes(path);
+    std::string why;
+    auto bytes = readFileBytes(path, FileKind::Asset, &why);
     musicBytes_ = bytes ? std::move(*bytes) : std::vector<unsigned char>();
     SDL_RWops* rw = openBytes(bytes ? &musicBytes_ : nullptr);
     music_ = rw ? Mix_LoadMUSType_RW(rw, hasMp3Name(path) ? MUS_MP3 : MUS_NONE, 1) : nullptr;
     if (!music_) {
-      logf("audio: cannot load music \"%s\": %s", path.c_str(), Mix_GetError());
+      logf("audio: cannot load music \"%s\": %s", path.c_str(), bytes ? Mix_GetError() : why.c_str());
       freeMusic();
       return;
     }
@@ -132,11 +153,12 @@ bool MixerAudioDevice::isMusicPlaying() { return open_ && Mix_PlayingMusic() != 
 
 Mix_Chunk* MixerAudioDevice::chunkFor(const std::string& path) {
   if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
-  const auto bytes = readFileBytes(path);
+  std::string why;
+  const auto bytes = readFileBytes(path, FileKind::Asset, &why);
   SDL_RWops* rw = openBytes(bytes ? &*bytes : nullptr);
   Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) {
-    logf("audio: cannot load effect \"%s\": %s", path.c_str(), Mix_GetError());
+    logf("audio: cannot load effect \"%s\": %s", path.c_str(), bytes ? Mix_GetError() : why.c_str());
     return nullptr;
   }
   reportDamage(path, *bytes);

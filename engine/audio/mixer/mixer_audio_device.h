@@ -38,7 +38,15 @@ class MixerAudioDevice : public AudioDevice {
   void stopAllEffects() override;
   void setEffectsVolume(float volume) override;
   bool isEffectPlaying(unsigned id) override { return channelOf(id) >= 0; }
+  // Stops and frees everything the device holds without waiting for the
+  // output to drain: the output is left open and silent for the next device or
+  // the end of the process.
   void close() override;
+
+  // Whether a closed device left the output open.
+  static bool outputParked();
+  // Closes a parked output for good; this waits for SDL's audio thread.
+  static void releaseOutput();
 
   // The mixer channel that plays this id now, or -1.
   int channelOf(unsigned id) const;
@@ -57,7 +65,6 @@ class MixerAudioDevice : public AudioDevice {
   void freeMusic();
 
   bool open_ = false;
-  bool ownsAudioSubsystem_ = false;
   std::vector<Channel> channels_;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
   Mix_Music* music_ = nullptr;

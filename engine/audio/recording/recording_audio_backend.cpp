@@ -7,6 +7,7 @@ namespace eng {
 void registerRecordingAudioBackend() {
   AudioBackends::Entry entry;
   entry.name = "recording";
+  entry.help = "a record of the requests";
   entry.open = [](bool) -> std::unique_ptr<AudioDevice> { return std::make_unique<RecordingAudioDevice>(); };
   audioBackends().add(std::move(entry));
 }

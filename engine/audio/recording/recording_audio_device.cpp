@@ -1,7 +1,6 @@
 #include "audio/recording/recording_audio_device.h"
 
-#include <filesystem>
-
+#include "base/files.h"
 #include "base/log.h"
 
 namespace eng {
@@ -9,9 +8,9 @@ namespace eng {
 namespace {
 
 bool fileExists(const std::string& path, const char* what) {
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec)) return true;
-  logf("audio: cannot load %s \"%s\": no such file", what, path.c_str());
+  std::string why;
+  if (checkReadableFile(path, FileKind::Asset, &why)) return true;
+  logf("audio: cannot load %s \"%s\": %s", what, path.c_str(), why.c_str());
   return false;
 }
 

@@ -1,11 +1,14 @@
 #include "core/director/director.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "base/main_queue.h"
 #include "base/trace.h"
 #include "render/render_context.h"
 #include "render/render_device.h"
+#include "render/texture.h"
 #include "core/scene/render_texture.h"
 #include "core/scene/scene.h"
 #include "core/scene/visit.h"
@@ -62,12 +65,24 @@ void Director::applyPendingScene() {
       }
       oldTransition->cleanup();
     }
+    std::vector<std::string> before;
+    if (newTransition) before = TextureCache::instance().names();
     next->onEnter();
+    // A transition's own pictures (its overlay) stay for the next one.
+    if (newTransition) {
+      transitionPictures_.clear();
+      for (const std::string& name : TextureCache::instance().names())
+        if (std::find(before.begin(), before.end(), name) == before.end()) transitionPictures_.insert(name);
+    }
   }
   if (!newTransition) Trace::instance().emit("scene", {{"name", next->sceneName()}});
+  // Once the screen before is gone, the pictures only the cache still holds
+  // are let go (the end of the frame, when the old scene has been freed).
+  if (!newTransition) releaseUnusedPictures_ = true;
 }
 
 void Director::mainLoop(double dt) {
+  const auto start = std::chrono::steady_clock::now();
   time_ += dt;
   ++frames_;
   Trace::instance().setTime(time_);
@@ -80,6 +95,19 @@ void Director::mainLoop(double dt) {
     if (drawDevice_) drawScene(*drawDevice_);
   }
   AutoreleasePool::instance().drain();
+  if (releaseUnusedPictures_) {
+    releaseUnusedPictures_ = false;
+    TextureCache::instance().removeUnused(transitionPictures_);
+  }
+  lastFrameCost_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (traceFrameCosts_) {
+    // The wall clock at the frame's end lets a launch be timed from exec.
+    const double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    nlohmann::json fields = {{"cost_ms", std::round(lastFrameCost_ * 1e6) / 1e3},
+                             {"wall_ms", std::round(wall * 1e6) / 1e3}};
+    if (drawDevice_ && animating_) fields["draw_calls"] = lastDrawCalls_;
+    Trace::instance().emit("frame", std::move(fields));
+  }
 }
 
 void Director::runFor(double seconds) {
@@ -111,9 +139,12 @@ Vec2 Director::convertToUI(Vec2 gl) const {
 
 void Director::drawScene(RenderDevice& device) {
   device.clear({0, 0, 0, 255});
+  lastDrawCalls_ = 0;
   if (running_) {
     RenderContext ctx(device, getWinSize());
+    ctx.setUploadsAhead(&device == drawDevice_);
     drawTree(running_.get(), ctx, Affine::identity());
+    lastDrawCalls_ = ctx.drawCalls();
   }
   if (overlay_ && &device == drawDevice_) overlay_(device);
   device.present();
@@ -173,6 +204,7 @@ void Director::reset() {
   designSize_ = {};
   viewCreated_ = false;
   viewTitle_.clear();
+  traceFrameCosts_ = false;
   Trace::instance().setTime(0);
 }
 

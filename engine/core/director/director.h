@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -87,6 +88,15 @@ class Director {
   // shown (the window's statistics).
   void setOverlay(std::function<void(RenderDevice&)> overlay) { overlay_ = std::move(overlay); }
   void drawScene(RenderDevice& device);
+  // Draw calls the last drawScene issued (the overlay not counted).
+  int lastDrawCalls() const { return lastDrawCalls_; }
+  // The real time the last mainLoop took: update, drawing and present.
+  double lastFrameCost() const { return lastFrameCost_; }
+  // When on, each frame writes a "frame" event with its cost and the wall
+  // clock at its end (milliseconds since the epoch) to the trace.
+  // Off by default: the costs differ from run to run, the rest of the trace
+  // does not.
+  void setTraceFrameCosts(bool on) { traceFrameCosts_ = on; }
   // Renders the running scene at the view's pixel size and writes a PNG.
   bool saveScreenshot(const std::string& path);
 
@@ -116,6 +126,11 @@ class Director {
   Size designSize_;
   RenderDevice* drawDevice_ = nullptr;
   std::function<void(RenderDevice&)> overlay_;
+  int lastDrawCalls_ = 0;
+  double lastFrameCost_ = 0;
+  bool traceFrameCosts_ = false;
+  bool releaseUnusedPictures_ = false;
+  std::set<std::string> transitionPictures_;
   std::unique_ptr<RenderDevice> screenshotDevice_;
 };
 

@@ -3,6 +3,7 @@
 #include "base/trace.h"
 #include "core/director/director.h"
 #include "core/input/event_dispatcher.h"
+#include "render/render_context.h"
 #include "core/scene/visit.h"
 
 namespace eng {
@@ -83,6 +84,15 @@ void TransitionScene::draw(RenderContext& ctx, const Affine& world, uint8_t) {
   // The two scenes under the transition's own children.
   if (out_ && out_->isVisible()) drawTree(out_.get(), ctx, world);
   if (in_ && in_->isVisible()) drawTree(in_.get(), ctx, world);
+  // While the incoming scene is hidden its pictures go to the window a few
+  // each frame, so that the frame that shows it does not carry them all.
+  if (in_ && !in_->isVisible() && ctx.uploadsAhead()) {
+    RenderContext ahead(ctx.device(), Director::instance().getWinSize());
+    ahead.setUploadOnly(kUploadAheadBytes);
+    in_->setVisible(true);
+    drawTree(in_.get(), ahead, world);
+    in_->setVisible(false);
+  }
 }
 
 Layer* Layer::create() {
@@ -100,7 +110,10 @@ bool Layer::init() {
 }
 
 void drawTree(Node* root, RenderContext& ctx, const Affine& base) {
-  for (const VisitItem& item : visitTree(root, base, false)) item.node->draw(ctx, item.world, item.opacity);
+  for (const VisitItem& item : visitTree(root, base, false)) {
+    if (ctx.budgetSpent()) return;
+    item.node->draw(ctx, item.world, item.opacity);
+  }
 }
 
 }  // namespace eng

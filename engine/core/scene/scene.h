@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "core/scene/node.h"
 
 namespace eng {
@@ -35,6 +37,10 @@ class TransitionScene : public Scene {
   float duration() const { return duration_; }
 
   void draw(RenderContext& ctx, const Affine& world, uint8_t opacity) override;
+
+  // Bytes of the incoming scene's pictures sent to the window in a frame
+  // while it is still hidden.
+  static constexpr size_t kUploadAheadBytes = 2u << 20;
 
  private:
   RefPtr<Scene> in_, out_;

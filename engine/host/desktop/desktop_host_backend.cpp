@@ -10,6 +10,7 @@ void registerDesktopHostBackend() {
   HostBackends::Entry entry;
   entry.name = "desktop";
   entry.windowDefault = true;
+  entry.help = "the desktop's (default in a window)";
   entry.open = [](const HostBackendContext& context, std::string&) -> std::optional<HostBackend> {
     const HostAppProfile& app = context.app;
     DesktopHostSetup setup;

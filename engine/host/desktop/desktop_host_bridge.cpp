@@ -1,7 +1,7 @@
 #include "host/desktop/desktop_host_bridge.h"
 
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <iterator>
 #include <sstream>
 
@@ -108,10 +108,14 @@ void DesktopHostBridge::afterCall(const std::string& method, const std::vector<s
 std::string DesktopHostBridge::liveAnswer(const std::string& ids) const {
   nlohmann::json table = nlohmann::json::object();
   if (!setup_.liveFile.empty()) {
-    std::ifstream in(setup_.liveFile, std::ios::binary);
-    if (in) {
-      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    std::string why;
+    std::error_code ec;
+    auto bytes = readFileBytes(setup_.liveFile, FileKind::HostFile, &why);
+    if (!bytes && (std::filesystem::exists(setup_.liveFile, ec) || std::filesystem::is_symlink(setup_.liveFile, ec))) {
+      logf("desktop host: %s %s; every app counts as live", setup_.liveFile.c_str(), why.c_str());
+    }
+    if (bytes) {
+      nlohmann::json parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
       if (parsed.is_object()) {
         table = std::move(parsed);
       } else {

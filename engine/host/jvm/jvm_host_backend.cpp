@@ -11,6 +11,7 @@ namespace eng {
 void registerJvmHostBackend() {
   HostBackends::Entry entry;
   entry.name = "jvm";
+  entry.help = "its Java classes";
   entry.open = [](const HostBackendContext& context, std::string& error) -> std::optional<HostBackend> {
     Files& files = Files::instance();
     JvmHostSetup setup;

@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "base/trace.h"
+#include "host/jvm/jvm_library.h"
 #include "host/jvm_strings.h"
 
 namespace eng {
@@ -45,6 +46,8 @@ std::string dotted(std::string classPath) {
 }
 
 bool createRuntime(const JvmHostSetup& setup, std::string& error) {
+  const JvmLibrary* jvm = JvmLibrary::get(error);
+  if (!jvm) return false;
   std::vector<std::string> texts = {
       "-Djava.class.path=" + setup.classPath,
       // The program keeps its own signals (interrupt, quit) and takes no
@@ -66,7 +69,7 @@ bool createRuntime(const JvmHostSetup& setup, std::string& error) {
   args.ignoreUnrecognized = JNI_FALSE;
   JNIEnv* env = nullptr;
   JavaVM* vm = nullptr;
-  jint rc = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
+  jint rc = jvm->JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
   if (rc != JNI_OK) {
     error = "the Java runtime could not be started (JNI_CreateJavaVM returned " + std::to_string(rc) + ")";
     return false;
@@ -184,7 +187,10 @@ HostString JvmHostBridge::newStringUTF(const char* text) {
 
 void JvmHostBridge::traceCall(const HostMethodInfo& info, const std::vector<HostString>& args) {
   std::string joined;
-  for (size_t i = 0; i < args.size(); ++i) joined += (i ? "," : "") + getStringUTF(args[i]);
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i) joined += ',';
+    joined += getStringUTF(args[i]);
+  }
   Trace::instance().emit("host.call",
                          {{"class", info.classPath}, {"method", info.method}, {"sig", info.signature}, {"arg", joined}});
 }

@@ -9,6 +9,7 @@ void registerScriptedHostBackend() {
   HostBackends::Entry entry;
   entry.name = "scripted";
   entry.headlessDefault = true;
+  entry.help = "the script's (default headless)";
   entry.open = [](const HostBackendContext& context, std::string&) -> std::optional<HostBackend> {
     auto bridge = std::make_unique<ScriptedHostBridge>(context.app.classes);
     ScriptedHostBridge* s = bridge.get();

@@ -1,5 +1,6 @@
 #include "video/ffmpeg/ffmpeg_audio_decoder.h"
 
+#include "base/files.h"
 #include "video/ffmpeg/ffmpeg_library.h"
 
 extern "C" {
@@ -35,6 +36,7 @@ bool FfmpegAudioDecoder::open(const std::string& path, int rate, int channels) {
   if (rate <= 0 || channels <= 0) return fail("no output format", 0);
   std::string why;
   if (!ff_ && !(ff_ = FfmpegLibrary::get(why))) return fail(("FFmpeg cannot be loaded: " + why).c_str(), 0);
+  if (!checkReadableFile(path, FileKind::Streamed, &why)) return fail(why.c_str(), 0);
   int err = ff_->avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
   if (err < 0) return fail("not a readable media file", err);
   if ((err = ff_->avformat_find_stream_info(format_, nullptr)) < 0) return fail("no stream information", err);

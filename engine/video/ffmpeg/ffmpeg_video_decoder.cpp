@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/files.h"
 #include "base/log.h"
 #include "video/ffmpeg/ffmpeg_library.h"
 
@@ -42,6 +43,8 @@ bool FfmpegVideoDecoder::open(const std::string& path) {
   }
   // The decoder reports its own failures; FFmpeg's messages would repeat them.
   ff_->av_log_set_level(AV_LOG_QUIET);
+  // FFmpeg would wait on a FIFO and read a folder's name as a stream.
+  if (!checkReadableFile(path, FileKind::Streamed, &why)) return fail(path, why.c_str(), 0);
   int err = ff_->avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
   if (err < 0) return fail(path, "not a readable media file", err);
   if ((err = ff_->avformat_find_stream_info(format_, nullptr)) < 0) return fail(path, "no stream information", err);

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "audio/mixer/mixer_audio_device.h"
+
 namespace eng {
 
 namespace {
@@ -135,7 +137,8 @@ void mixVideoSound(uint8_t* stream, int bytes) {
 std::unique_ptr<VideoSoundOutput> openMixerVideoSoundOutput(std::string& why) {
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
+  // A closed mixer device leaves the output open but is not a mixer to play into.
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0 || MixerAudioDevice::outputParked()) {
     why = "the mixer is not open";
     return nullptr;
   }
