@@ -178,9 +178,6 @@ var Module = (function () {
         while (pendingShots.length) window.mirabeltShots[pendingShots.shift()] = canvas.toDataURL("image/png");
       },
       ended(code) { window.mirabeltEvents.ended = code; },
-      messageBox(text, title) {
-        host.dialog(title, text, [{label: "OK"}]);
-      },
       video: {
         file(id, name) {
           const v = video(id);

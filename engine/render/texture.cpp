@@ -9,6 +9,7 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "base/trace.h"
+#include "base/workers.h"
 #include "render/image_decoder.h"
 #include "render/render_device.h"
 
@@ -164,7 +165,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     }
   };
   const size_t workers =
-      std::min<size_t>({decodes_.size(), std::max(1u, std::thread::hardware_concurrency()), kMaxDecoders});
+      std::min<size_t>({decodes_.size(), workerThreadCount(), kMaxDecoders});
   for (size_t i = 0; i < workers; ++i) {
     try {
       decoders_.emplace_back(work);

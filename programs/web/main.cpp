@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
   // Lives as long as the page: the frames go on after main() returns.
   static std::unique_ptr<eng::WebHostBridge> host;
   return eng::runInBrowser(
-      argc, argv, {"analytics-url", "tracking-id"},
+      argc, argv,
+      {{"analytics-url", "URL", "send the analytics hits here (default: only traced)", {}},
+       {"tracking-id", "ID", "the analytics property the hits are for", {}}},
       [](const eng::RunnerOptions& options, eng::RunnerHostHooks& hooks) -> std::unique_ptr<eng::Application> {
         std::unique_ptr<eng::AudioDevice> device = eng::MixerAudioDevice::open();
         if (!device) device = std::make_unique<eng::RecordingAudioDevice>();

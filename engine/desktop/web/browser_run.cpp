@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "base/trace.h"
 #include "desktop/desktop_loop.h"
+#include "desktop/desktop_message_boxes.h"
 #include "desktop/desktop_window.h"
 #include "platform/application.h"
 #include "platform/device.h"
@@ -18,9 +19,6 @@
 
 // clang-format off
 EM_JS(void, mirabelt_page_trace, (const char* line), { Module.web.traceLine(UTF8ToString(line)); });
-EM_JS(void, mirabelt_page_message_box, (const char* text, const char* title), {
-  Module.web.messageBox(UTF8ToString(text), UTF8ToString(title));
-});
 EM_JS(void, mirabelt_page_frames, (double shown), { Module.web.framesShown(shown); });
 EM_JS(void, mirabelt_page_ended, (int code), { Module.web.ended(code); });
 // clang-format on
@@ -35,15 +33,12 @@ struct BrowserRun {
   std::unique_ptr<DesktopWindow> window;
   std::unique_ptr<Application> app;
   std::unique_ptr<DesktopLoop> loop;
+  std::unique_ptr<DesktopMessageBoxes> boxes;
   bool ended = false;
 };
 BrowserRun* run = nullptr;
 
 void onTraceLine(const std::string& line, void*) { mirabelt_page_trace(line.c_str()); }
-
-void presentMessageBox(const std::string& text, const std::string& title) {
-  mirabelt_page_message_box(text.c_str(), title.c_str());
-}
 
 // The browser's own focus comes and goes with the developer tools, a click
 // outside the page, a dialog: only the page being hidden is the background.
@@ -84,7 +79,7 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 }  // namespace
 
-int runInBrowser(int argc, char** argv, const std::set<std::string>& extraOptions,
+int runInBrowser(int argc, char** argv, const std::vector<OptionSpec>& extraOptions,
                  const BrowserAppFactory& makeApp) {
   std::string program = argc > 0 ? argv[0] : "mirabelt";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -119,7 +114,6 @@ int runInBrowser(int argc, char** argv, const std::set<std::string>& extraOption
   SDL_SetEventFilter(&dropFocusEvents, nullptr);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &onVisibility);
   VideoPlayer::setDeviceFactory([] { return std::make_unique<WebVideoDevice>(); });
-  setMessageBoxPresenter(&presentMessageBox);
 
   RunnerHostHooks hooks;
   run->app = makeApp(run->runner->options(), hooks);
@@ -129,6 +123,10 @@ int runInBrowser(int argc, char** argv, const std::set<std::string>& extraOption
   }
   run->runner->setHooks(std::move(hooks));
   run->loop = std::make_unique<DesktopLoop>(*run->window, *run->runner, *run->app);
+  // Message boxes show over the picture while the app runs on, as in the window.
+  run->boxes = std::make_unique<DesktopMessageBoxes>();
+  run->boxes->install();
+  run->loop->setMessageBoxes(run->boxes.get());
   if (!run->loop->launch(*commands)) {
     run->loop->finish();
     return 1;

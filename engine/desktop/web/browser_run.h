@@ -2,7 +2,7 @@
 
 #include <functional>
 #include <memory>
-#include <set>
+#include <vector>
 #include <string>
 
 #include "runner/runner.h"
@@ -14,13 +14,14 @@ namespace eng {
 // engine, opens the window on the page's canvas, lets makeApp build the
 // application and wire the host, and runs the window's loop on the browser's
 // animation frames. In the browser a player's video is an element over the
-// canvas, a message box an element of the page, and every trace line goes to
+// canvas, and every trace line goes to
 // the page (Module.web.traceLine), which also keeps the settings in
 // IndexedDB after each flush. Returns only on an error (with its exit code);
 // otherwise the frames go on after main() has returned.
 // makeApp builds the application once the engine is prepared, and fills in
 // the host's hooks; nullptr when it cannot be made.
 using BrowserAppFactory = std::function<std::unique_ptr<Application>(const RunnerOptions&, RunnerHostHooks&)>;
-int runInBrowser(int argc, char** argv, const std::set<std::string>& extraOptions, const BrowserAppFactory& makeApp);
+int runInBrowser(int argc, char** argv, const std::vector<OptionSpec>& extraOptions,
+                 const BrowserAppFactory& makeApp);
 
 }  // namespace eng
