@@ -35,9 +35,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
-long toMilliseconds(double seconds) {
-  return seconds > 0 ? std::lround(seconds * 1000.0) : 0;
-}
+long toMilliseconds(double seconds) { return seconds > 0 ? std::lround(seconds * 1000.0) : 0; }
 
 }  // namespace
 
@@ -60,8 +58,8 @@ void HttpClient::send(HttpRequest* request) {
   outstanding_[id] = request;
   Trace::instance().emit("http.get", {{"url", request->url()}});
 
-  Job job{id, request->url(), request->tag(), toMilliseconds(connectSeconds_),
-          toMilliseconds(totalSeconds_), maxBodyBytes_};
+  Job job{id,           request->url(), request->tag(), toMilliseconds(connectSeconds_), toMilliseconds(totalSeconds_),
+          maxBodyBytes_};
   if (!worker_.joinable()) start();
   if (!multi_) {
     HttpResponse failed{0, false, "HTTP client could not start", "", job.tag, job.url};
@@ -200,9 +198,8 @@ void HttpClient::finishTransfer(HttpTransfer* transfer, int result) {
   std::uint64_t id = transfer->job.id;
   delete transfer;
 
-  MainQueue::instance().post([this, id, response = std::move(response)]() mutable {
-    deliver(id, std::move(response));
-  });
+  MainQueue::instance().post(
+      [this, id, response = std::move(response)]() mutable { deliver(id, std::move(response)); });
 }
 
 void HttpClient::deliver(std::uint64_t id, HttpResponse response) {

@@ -57,7 +57,8 @@ void Texture::updatePixels(const uint8_t* rgba, int width, int height) {
   for (auto it = copies_.begin(); it != copies_.end();) {
     Uint32 format = 0;
     if (it->second && SDL_QueryTexture(it->second, &format, nullptr, nullptr, nullptr) == 0 &&
-        format == SDL_PIXELFORMAT_RGBA32 && SDL_UpdateTexture(it->second, nullptr, surface_->pixels, surface_->pitch) == 0) {
+        format == SDL_PIXELFORMAT_RGBA32 &&
+        SDL_UpdateTexture(it->second, nullptr, surface_->pixels, surface_->pitch) == 0) {
       ++it;
       continue;
     }

@@ -28,7 +28,7 @@ struct SurfaceFree {
 
 struct PagePicture {
   std::string file;
-  bool decoded = false;  // false: the texture cache held it when the atlas was read
+  bool decoded = false;                               // false: the texture cache held it when the atlas was read
   std::unique_ptr<SDL_Surface, SurfaceFree> surface;  // null when it could not be decoded
   std::string why;
 };
@@ -209,8 +209,7 @@ PrefetchBatch& prefetchBatch() {
 
 }  // namespace
 
-std::shared_ptr<SkeletonData> loadSkeletonData(const std::string& jsonName, const std::string& atlasName,
-                                               float scale) {
+std::shared_ptr<SkeletonData> loadSkeletonData(const std::string& jsonName, const std::string& atlasName, float scale) {
   const SkeletonFiles files{jsonName, atlasName, scale};
   if (std::optional<ReadSkeleton> read = prefetchBatch().take(files)) return finishSkeleton(*read, files);
   ReadSkeleton read = readSkeleton(files, [](const std::string& file, int& width, int& height) {
