@@ -39,8 +39,7 @@ void setAdAvailable(bool available, const char* message) {
 
 }  // namespace
 
-extern "C" JNIEXPORT void JNICALL Java_com_quorvin_mirabelt_AndroidJNI_ScaleMyView(JNIEnv* env, jclass,
-                                                                                  jstring text) {
+extern "C" JNIEXPORT void JNICALL Java_com_quorvin_mirabelt_AndroidJNI_ScaleMyView(JNIEnv* env, jclass, jstring text) {
   int n = LeadingInt(eng::callbackText(env, text));
   eng::MainQueue::instance().post([n] {
     // The host means a percentage of the height; anything else would shrink

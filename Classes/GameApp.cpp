@@ -6,10 +6,10 @@
 #include "Globals.h"
 #include "MultiLanguage.h"
 #include "SplashScreen.h"
-#include "demoClass.h"
 #include "audio/audio.h"
 #include "base/log.h"
 #include "core/director/director.h"
+#include "demoClass.h"
 #include "host/host_bridge.h"
 #include "platform/device.h"
 #include "settings/settings.h"
@@ -20,14 +20,14 @@ namespace {
 // The maker's apps in the order of the category grid: farm, desert (this
 // app), sea, birds, insects, jungle, fruits, vehicles, dinosaurs, pets.
 const char* const kStoreIds[10] = {
-    "com.quorvin.farmfriends", "com.quorvin.mirabelt",    "com.quorvin.seacritters", "com.quorvin.birdsong",
-    "com.quorvin.buggies",     "com.quorvin.junglejam",   "com.quorvin.fruitbasket", "com.quorvin.vroomvroom",
+    "com.quorvin.farmfriends", "com.quorvin.mirabelt",  "com.quorvin.seacritters", "com.quorvin.birdsong",
+    "com.quorvin.buggies",     "com.quorvin.junglejam", "com.quorvin.fruitbasket", "com.quorvin.vroomvroom",
     "com.quorvin.dinostomp",   "com.quorvin.petpals",
 };
 
 const char* const kVideoNames[14] = {
-    "ant.mp4", "camel.mp4", "donkey.mp4", "eagle.mp4",   "foxxadf.mp4",  "Iguana.mp4",   "mouse.mp4",
-    "ostrich.mp4", "owl.mp4", "quil.mp4", "snake 2.mp4", "spider.mp4", "Turkey-1.mp4", "vulture.mp4",
+    "ant.mp4",     "camel.mp4", "donkey.mp4", "eagle.mp4",   "foxxadf.mp4", "Iguana.mp4",   "mouse.mp4",
+    "ostrich.mp4", "owl.mp4",   "quil.mp4",   "snake 2.mp4", "spider.mp4",  "Turkey-1.mp4", "vulture.mp4",
 };
 
 void setAndFlushInt(const char* key, int v) {

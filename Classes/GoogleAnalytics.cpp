@@ -23,8 +23,8 @@ std::string PercentEncode(const std::string& text) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : text) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                 c == '.' || c == '_' || c == '~';
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                 c == '_' || c == '~';
     if (plain) {
       out += static_cast<char>(c);
     } else {
@@ -40,12 +40,13 @@ GoogleAnalytics* GoogleAnalytics::create() { return CreateScreen<GoogleAnalytics
 
 std::string GoogleAnalytics::HitUrl(const std::string& screenName) {
   eng::Size win = eng::Director::instance().getWinSize();
-  std::string resolution = std::to_string(static_cast<int>(win.width)) + "x" + std::to_string(static_cast<int>(win.height));
+  std::string resolution =
+      std::to_string(static_cast<int>(win.width)) + "x" + std::to_string(static_cast<int>(win.height));
   std::string clientId = std::string(kAppName) + trackingId_;
   const std::vector<std::pair<const char*, std::string>> params = {
-      {"v", "1"},          {"ul", "en-us"}, {"t", "appview"},   {"sr", resolution}, {"an", kAppName},
-      {"a", "448166238"},  {"tid", trackingId_}, {"aid", kAppId}, {"cid", clientId}, {"_u", ".sB"},
-      {"av", kAppVersion}, {"_v", "ma1b3"}, {"cd", screenName}, {"qt", "2500"},    {"z", "185"},
+      {"v", "1"},          {"ul", "en-us"},      {"t", "appview"},   {"sr", resolution}, {"an", kAppName},
+      {"a", "448166238"},  {"tid", trackingId_}, {"aid", kAppId},    {"cid", clientId},  {"_u", ".sB"},
+      {"av", kAppVersion}, {"_v", "ma1b3"},      {"cd", screenName}, {"qt", "2500"},     {"z", "185"},
   };
   std::string query;
   for (const auto& [name, value] : params) {

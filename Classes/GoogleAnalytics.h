@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "http/http_client.h"
 #include "core/scene/scene.h"
+#include "http/http_client.h"
 
 // An invisible layer that reports its screen to the analytics service with
 // one app-view hit, and logs the answer.

@@ -7,12 +7,12 @@
 #include "GoogleAnalytics.h"
 #include "ScreenChange.h"
 #include "ScreenLayer.h"
-#include "demoClass.h"
 #include "audio/audio.h"
 #include "base/log.h"
 #include "core/director/director.h"
 #include "core/input/event_dispatcher.h"
 #include "core/scene/sprite.h"
+#include "demoClass.h"
 #include "settings/settings.h"
 
 namespace {

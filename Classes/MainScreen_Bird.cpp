@@ -9,16 +9,16 @@
 #include "LanguageSelection.h"
 #include "ScreenChange.h"
 #include "ScreenControls.h"
-#include "demoClass.h"
-#include "core/actions/action.h"
 #include "audio/audio.h"
 #include "base/log.h"
 #include "base/random.h"
+#include "core/actions/action.h"
 #include "core/director/director.h"
-#include "particles/particle_system.h"
-#include "render/texture.h"
 #include "core/scene/menu.h"
 #include "core/scene/sprite.h"
+#include "demoClass.h"
+#include "particles/particle_system.h"
+#include "render/texture.h"
 #include "skeleton/skeleton_node.h"
 
 namespace {
@@ -206,8 +206,8 @@ void MainScreen_Bird::Create_Scenery() {
     const eng::Vec2 start{c.x * sx, c.y * sy};
     cloud->setPosition(start);
     cloud->setScale(sx, sy);
-    cloud->runAction(eng::Sequence::make(eng::MoveTo::create(c.seconds, {kCloudEndX * sx, start.y}),
-                                         eng::MoveTo::create(0, start)));
+    cloud->runAction(
+        eng::Sequence::make(eng::MoveTo::create(c.seconds, {kCloudEndX * sx, start.y}), eng::MoveTo::create(0, start)));
   }
 }
 
@@ -295,14 +295,15 @@ void MainScreen_Bird::Create_Buttons() {
     button->setPosition(x * sx, y * sy);
   };
 
-  Sound_Button = ScreenControls::AddButton(this, music == 1 ? "main_soundon.png" : "main_soundof.png",
-                                           [this] { Action_Sound_BG(); }, Sound_Menu);
+  Sound_Button = ScreenControls::AddButton(
+      this, music == 1 ? "main_soundon.png" : "main_soundof.png", [this] { Action_Sound_BG(); }, Sound_Menu);
   place(Sound_Button, 690, 34);
   {
     const float u = eng::Random::instance().fraction();
     if (Sound_Button) {
       const float bx = Sound_Button->getScaleX(), by = Sound_Button->getScaleY();
-      eng::Sequence* dip = eng::Sequence::make(eng::ScaleTo::create(0.2f, bx, by - 0.1f), eng::ScaleTo::create(0.2f, bx, by));
+      eng::Sequence* dip =
+          eng::Sequence::make(eng::ScaleTo::create(0.2f, bx, by - 0.1f), eng::ScaleTo::create(0.2f, bx, by));
       Sound_Button->runAction(eng::RepeatForever::create(
           eng::Sequence::make(eng::DelayTime::create(1.0f + 4.0f * u), eng::Repeat::create(dip, 2))));
     }
@@ -315,16 +316,19 @@ void MainScreen_Bird::Create_Buttons() {
     addChild(Sound_Shadow, kShadowZOrder);
   }
 
-  Multi_Button = ScreenControls::AddButton(this, "setting_bird_multi.png", [this] { Action_Multi(); }, Multi_Menu);
+  Multi_Button = ScreenControls::AddButton(
+      this, "setting_bird_multi.png", [this] { Action_Multi(); }, Multi_Menu);
   place(Multi_Button, 50, 640);
   Multi_Menu->runAction(ScreenControls::HopForever(ScreenControls::IdleDelay()));
 
-  Voice_Button = ScreenControls::AddButton(this, effects == 0 ? "setting_bird_micof.png" : "setting_bird_micon.png",
-                                           [this] { Action_Sound_Vocal(); }, Voice_Menu);
+  Voice_Button = ScreenControls::AddButton(
+      this, effects == 0 ? "setting_bird_micof.png" : "setting_bird_micon.png", [this] { Action_Sound_Vocal(); },
+      Voice_Menu);
   place(Voice_Button, 150, 640);
   Voice_Menu->runAction(ScreenControls::HopForever(ScreenControls::IdleDelay()));
 
-  Play_Button = ScreenControls::AddButton(this, "main_play.png", [this] { Action_Play(); }, Play_Menu);
+  Play_Button = ScreenControls::AddButton(
+      this, "main_play.png", [this] { Action_Play(); }, Play_Menu);
   place(Play_Button, 505, 94);
   const float d = ScreenControls::IdleDelay();
   Play_Menu->runAction(ScreenControls::HopForever(d));
@@ -380,9 +384,7 @@ void MainScreen_Bird::Action_Play() {
   }
 }
 
-void MainScreen_Bird::Navigate() {
-  ScreenChange::FadeTo(AppScreen::Other_Games);
-}
+void MainScreen_Bird::Navigate() { ScreenChange::FadeTo(AppScreen::Other_Games); }
 
 void MainScreen_Bird::All_btn_off() {
   for (eng::Menu* menu : {Multi_Menu, Play_Menu, Sound_Menu, Voice_Menu}) {

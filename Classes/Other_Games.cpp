@@ -8,18 +8,18 @@
 #include "Globals.h"
 #include "GoogleAnalytics.h"
 #include "LanguageSelection.h"
-#include "ScreenChange.h"
 #include "MultiLanguage.h"
+#include "ScreenChange.h"
 #include "ScreenControls.h"
-#include "demoClass.h"
-#include "core/actions/action.h"
 #include "audio/audio.h"
 #include "base/log.h"
+#include "core/actions/action.h"
 #include "core/director/director.h"
-#include "platform/device.h"
-#include "render/texture.h"
 #include "core/scene/menu.h"
 #include "core/scene/sprite.h"
+#include "demoClass.h"
+#include "platform/device.h"
+#include "render/texture.h"
 #include "settings/settings.h"
 #include "text/label.h"
 #include "transition/TransitionRoundFade.h"
@@ -257,16 +257,18 @@ void Other_Games::Create_Buttons() {
     button->setScale(sx, sy * btn_Scale_Y);
     button->setPosition(x, y);
   };
-  Home_Button = ScreenControls::AddButton(this, "setting_bird_home.png", [this] { Home_Action(); }, Home_Menu);
+  Home_Button = ScreenControls::AddButton(
+      this, "setting_bird_home.png", [this] { Home_Action(); }, Home_Menu);
   place(Home_Button, 50 * sx - I5_Width, 700 * sy);
   Home_Menu->runAction(ScreenControls::HopForever(ScreenControls::IdleDelay()));
 
-  Multi_Button = ScreenControls::AddButton(this, "setting_bird_multi.png", [this] { Action_Multi(); }, Multi_Menu);
+  Multi_Button = ScreenControls::AddButton(
+      this, "setting_bird_multi.png", [this] { Action_Multi(); }, Multi_Menu);
   place(Multi_Button, 150 * sx - I5_Width, 700 * sy);
   Multi_Menu->runAction(ScreenControls::HopForever(ScreenControls::IdleDelay()));
 
-  Next_Button =
-      ScreenControls::AddButton(this, "setting_bird_next.png", [this] { Next_PlayArea_Action(); }, Next_Menu);
+  Next_Button = ScreenControls::AddButton(
+      this, "setting_bird_next.png", [this] { Next_PlayArea_Action(); }, Next_Menu);
   place(Next_Button, 969 * sx + I5_Width, 373 * sy);
 }
 
@@ -334,7 +336,8 @@ void Other_Games::Next_PlayArea_Action() {
   demoClass::ZELPromotion_HideMoreButton();
   if (Next_Button) {
     Next_Button->stopAllActions();
-    Next_Button->runAction(ScreenControls::PressPulse(Next_Button, {eng::CallFunc::create([this] { Show_Loading(); })}));
+    Next_Button->runAction(
+        ScreenControls::PressPulse(Next_Button, {eng::CallFunc::create([this] { Show_Loading(); })}));
   }
   scheduleOnce([this](float dt) { NavigateToPlayArea(dt); }, 0.5f, "NavigateToPlayArea");
 }
@@ -346,9 +349,7 @@ void Other_Games::Action_Multi() {
 
 void Other_Games::Multi_Open() { LanguageSelection::OpenOver(this); }
 
-void Other_Games::NavigateToHome(float) {
-  ScreenChange::FadeTo(AppScreen::MainScreen_Bird);
-}
+void Other_Games::NavigateToHome(float) { ScreenChange::FadeTo(AppScreen::MainScreen_Bird); }
 
 void Other_Games::NavigateToPlayArea(float) {
   demoClass::ZELPromotion_HideMoreButton();
@@ -369,7 +370,8 @@ bool Other_Games::onTouchBegan(eng::Touch* touch, eng::Event*) {
     icon->runAction(eng::Sequence::make(eng::ScaleTo::create(0.2f, 0.9f * mean), eng::ScaleTo::create(0.2f, mean)));
     if (Icon_Link_Result[j - 1] == 0) {
       const std::string title = ZelMultiLanguageString("Coming Soon");
-      const std::string text = ZelMultiLanguageString("This app is not available in app store,it will be available soon.");
+      const std::string text =
+          ZelMultiLanguageString("This app is not available in app store,it will be available soon.");
       eng::messageBox(text, title);
     } else {
       demoClass::Redirect_To_Store(Icon_Store_Id[j - 1]);

@@ -73,7 +73,8 @@ constexpr float kCompanionScale = 0.65f;
 // creation. The scales are those the figures are built with.
 void PrefetchFigures() {
   std::vector<eng::SkeletonFiles> files;
-  for (const char* base : {"girl_Shadow", "girl", "boy_Shadow", "boy"}) files.push_back(FigureFiles(base, kCompanionScale));
+  for (const char* base : {"girl_Shadow", "girl", "boy_Shadow", "boy"})
+    files.push_back(FigureFiles(base, kCompanionScale));
   const float mean = DesignScaleMean();
   for (const CatalogueRow& row : kCatalogue) {
     const std::string base = row.skeleton;
@@ -83,11 +84,11 @@ void PrefetchFigures() {
   eng::prefetchSkeletonData(files);
   // And the board's, the buttons' and the hint's own pictures.
   eng::TextureCache::instance().prefetch(
-      {"RV_BG_i-pad.png", "RV_stand.png", "RV_popup.png", "RV_board.png", "RV_board_Frame.png",
-       "Bird_ScreenShot_1.png", "setting_bird_next.png", "setting_bird_pre.png", "setting_bird_video.png",
-       "setting_bird_cartoon.png", "setting_bird_soundon.png", "setting_bird_setting.png", "setting_bird_menu.png",
-       "setting_bird_share.png", "setting_bird_micon.png", "Setting_hint.png", "Complete_PopupBg.png",
-       "Hint_popup.png", "setting_bird_close.png"});
+      {"RV_BG_i-pad.png", "RV_stand.png", "RV_popup.png", "RV_board.png", "RV_board_Frame.png", "Bird_ScreenShot_1.png",
+       "setting_bird_next.png", "setting_bird_pre.png", "setting_bird_video.png", "setting_bird_cartoon.png",
+       "setting_bird_soundon.png", "setting_bird_setting.png", "setting_bird_menu.png", "setting_bird_share.png",
+       "setting_bird_micon.png", "Setting_hint.png", "Complete_PopupBg.png", "Hint_popup.png",
+       "setting_bird_close.png"});
 }
 
 }  // namespace
@@ -252,7 +253,8 @@ void PlayArea_Video::GirlBoy_Idle_Expression(float) {
   auto idleExpression = [](eng::SkeletonNode* figure, eng::SkeletonNode* shadow, bool boy) {
     if (!figure || !WantsQueuedAnimation(figure)) return;
     auto names = AnimationsWhere(figure, [boy](const std::string& n) {
-      if (ContainsAny(n, {"Dance", "jump", "walk", "cute_smile", "Down_cross_left_talk", "Down_cross_left"})) return false;
+      if (ContainsAny(n, {"Dance", "jump", "walk", "cute_smile", "Down_cross_left_talk", "Down_cross_left"}))
+        return false;
       return !(boy && ContainsAny(n, {"Happy"}));
     });
     if (const std::string* pick = PickRandom(names)) QueueOnTrack0(figure, shadow, *pick);
@@ -284,7 +286,8 @@ void PlayArea_Video::Companion_Tap(eng::SkeletonNode* figure, eng::SkeletonNode*
   figure->setOpacity(254);
   figure->runAction(DelayThenFadeIn(2.0f, 0));
   auto reactions = AnimationsWhere(figure, [&words](const std::string& n) {
-    return std::any_of(words.begin(), words.end(), [&n](const std::string& w) { return n.find(w) != std::string::npos; });
+    return std::any_of(words.begin(), words.end(),
+                       [&n](const std::string& w) { return n.find(w) != std::string::npos; });
   });
   const std::string* pick = PickRandom(reactions);
   if (!pick) return;

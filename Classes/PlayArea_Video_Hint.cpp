@@ -16,9 +16,10 @@ const eng::Color4B kCaptionColour{72, 15, 16, 255};
 void PlayArea_Video::Hint_Tap() {
   TapSound();
   // The back key may close the popup before the bounce is over: then it stays closed.
-  Setting_Hint->runAction(eng::Sequence::make(ScreenControls::PressPulse(Setting_Hint, 0.2f), eng::CallFunc::create([this] {
-    if (Hint_Open) Show_Hint();
-  })));
+  Setting_Hint->runAction(
+      eng::Sequence::make(ScreenControls::PressPulse(Setting_Hint, 0.2f), eng::CallFunc::create([this] {
+                            if (Hint_Open) Show_Hint();
+                          })));
   Hint_Open = true;
   Disable_All_Button();
 }
@@ -73,8 +74,8 @@ void PlayArea_Video::Hint_Close_Tap() {
   Hint_Close->setOpacity(254);
   TapSound();
   Hint_Close->stopAllActions();
-  Hint_Close->runAction(
-      eng::Sequence::make(ScreenControls::PressPulse(Hint_Close, 0.2f), eng::CallFunc::create([this] { Hide_Hint(); })));
+  Hint_Close->runAction(eng::Sequence::make(ScreenControls::PressPulse(Hint_Close, 0.2f),
+                                            eng::CallFunc::create([this] { Hide_Hint(); })));
 }
 
 void PlayArea_Video::Hide_Hint() {
@@ -123,8 +124,10 @@ void PlayArea_Video::Share_Tap() {
   }
   for (eng::SkeletonNode* node : {CurrentAnimal(), CurrentShadow()}) {
     if (!node) continue;
-    if (NextPrevCounter == kDonkeyIndex) node->setSlotsToSetupPose();
-    else node->setToSetupPose();
+    if (NextPrevCounter == kDonkeyIndex)
+      node->setSlotsToSetupPose();
+    else
+      node->setToSetupPose();
     node->clearTracks();
   }
 

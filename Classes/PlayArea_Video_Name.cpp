@@ -24,8 +24,8 @@ void PlayArea_Video::Create_Name() {
       float width = 0;
       for (int j = 0; j < letters; ++j) {
         char text[2] = {name[j], 0};
-        eng::Label* letter = eng::Label::createWithTTF(text, "ARLRDBD_0.TTF", 80, {0, 0}, eng::TextHAlign::Left,
-                                                       eng::TextVAlign::Top);
+        eng::Label* letter =
+            eng::Label::createWithTTF(text, "ARLRDBD_0.TTF", 80, {0, 0}, eng::TextHAlign::Left, eng::TextVAlign::Top);
         if (!letter) break;
         letter->setScale(sx, sy);
         letter->setTextColor(kBlack);
@@ -109,7 +109,8 @@ void PlayArea_Video::Name_Tap_Effect(float) {
                                             eng::ScaleTo::create(0.2f, 1.1f * sx, 1.35f * sy),
                                             SoundAction::create(sound, 0.6f, 0), eng::ScaleTo::create(0.2f, sx, sy)));
       if (j == n - 1) {
-        letter->runAction(eng::Sequence::make(eng::DelayTime::create(j + 1.5f), SoundAction::create(nameSound, 2.0f, 0)));
+        letter->runAction(
+            eng::Sequence::make(eng::DelayTime::create(j + 1.5f), SoundAction::create(nameSound, 2.0f, 0)));
         RunOnce("reset_NameTap", j + 4.0f, &PlayArea_Video::reset_NameTap);
       }
     }

@@ -21,24 +21,24 @@ void PlayArea_Video::Create_Buttons() {
     item->setScale(0.85f * sx, sy);
     return item;
   };
-  Next_Button = button("setting_bird_next.png", [this] { Next_Action(); },
-                       {873 * sx - inset, 571 * sy}, &Next_Menu);
+  Next_Button = button(
+      "setting_bird_next.png", [this] { Next_Action(); }, {873 * sx - inset, 571 * sy}, &Next_Menu);
   Next_Button->setTag(1);
   Next_Button->setOpacity(NextPrevCounter == Animal_Count - 1 ? 0 : 255);
-  Prev_Button = button("setting_bird_pre.png", [this] { Prev_Action(); },
-                       {147 * sx + inset, 571 * sy}, &Prev_Menu);
+  Prev_Button = button(
+      "setting_bird_pre.png", [this] { Prev_Action(); }, {147 * sx + inset, 571 * sy}, &Prev_Menu);
   Prev_Button->setTag(1);
   Prev_Button->setOpacity(NextPrevCounter == 0 ? 0 : 255);
-  Video_Button = button("setting_bird_video.png", [this] { Video_Action(); },
-                        {147 * sx + inset, 455 * sy}, &Video_Menu);
+  Video_Button = button(
+      "setting_bird_video.png", [this] { Video_Action(); }, {147 * sx + inset, 455 * sy}, &Video_Menu);
   Video_Button->setOpacity(255);
   Video_Menu->setEnabled(true);
-  Cartoon_Button = button("setting_bird_cartoon.png", [this] { Cartoon_Action(); },
-                          {873 * sx - inset, 455 * sy}, &Cartoon_Menu);
+  Cartoon_Button = button(
+      "setting_bird_cartoon.png", [this] { Cartoon_Action(); }, {873 * sx - inset, 455 * sy}, &Cartoon_Menu);
   Cartoon_Button->setOpacity(150);
   Cartoon_Menu->setEnabled(false);
-  RealSound_Button = button("setting_bird_soundon.png", [this] { Real_Sound_Action(); },
-                            {512 * sx, 198 * sy}, &RealSound_Menu);
+  RealSound_Button = button(
+      "setting_bird_soundon.png", [this] { Real_Sound_Action(); }, {512 * sx, 198 * sy}, &RealSound_Menu);
   RealSound_Button->setOpacity(255);
   RealSound_Menu->setEnabled(true);
 }
@@ -77,8 +77,10 @@ void PlayArea_Video::Turn_Page(bool forward) {
     if (!node) continue;
     node->stopAllActions();
     node->setOpacity(254);
-    if (!isVideo_On) node->runAction(eng::FadeOut::create(0.3f));
-    else node->setOpacity(0);
+    if (!isVideo_On)
+      node->runAction(eng::FadeOut::create(0.3f));
+    else
+      node->setOpacity(0);
   }
   NextPrevCounter = NextPrevCounter + (forward ? 1 : -1);
   Selected_Character = NextPrevCounter;
@@ -97,8 +99,8 @@ void PlayArea_Video::Turn_Page(bool forward) {
     pressed->runAction(eng::Sequence::make(ScreenControls::PressPulse(pressed, 0.3f), eng::DelayTime::create(0.3f)));
   } else {
     pressed->setOpacity(254);
-    pressed->runAction(
-        eng::Sequence::make(ScreenControls::PressPulse(pressed, 0.3f), eng::DelayTime::create(0.3f), eng::FadeIn::create(0.1f)));
+    pressed->runAction(eng::Sequence::make(ScreenControls::PressPulse(pressed, 0.3f), eng::DelayTime::create(0.3f),
+                                           eng::FadeIn::create(0.1f)));
   }
   ParkVideoPlayer();
   if (forward) Hide_Video_Frame();

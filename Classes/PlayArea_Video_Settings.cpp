@@ -62,8 +62,8 @@ void PlayArea_Video::Home_Tap() {
   Stop_Spelling();
   eng::Audio::instance().stopAllEffects();
   TapSound();
-  Setting_Home->runAction(
-      eng::Sequence::make(ScreenControls::PressPulse(Setting_Home, 0.2f), eng::CallFunc::create([this] { Navigate_To_MainScreen(); })));
+  Setting_Home->runAction(eng::Sequence::make(ScreenControls::PressPulse(Setting_Home, 0.2f),
+                                              eng::CallFunc::create([this] { Navigate_To_MainScreen(); })));
 }
 
 void PlayArea_Video::Navigate_To_MainScreen() {

@@ -10,9 +10,12 @@ namespace {
 
 eng::Scene* CreateScene(AppScreen screen) {
   switch (screen) {
-    case AppScreen::MainScreen_Bird: return MainScreen_Bird::createScene();
-    case AppScreen::Other_Games: return Other_Games::createScene();
-    case AppScreen::PlayArea_Video: return PlayArea_Video::createScene();
+    case AppScreen::MainScreen_Bird:
+      return MainScreen_Bird::createScene();
+    case AppScreen::Other_Games:
+      return Other_Games::createScene();
+    case AppScreen::PlayArea_Video:
+      return PlayArea_Video::createScene();
   }
   return nullptr;
 }

@@ -1,8 +1,8 @@
 #include "ScreenControls.h"
 
 #include "ScreenLayer.h"
-#include "demoClass.h"
 #include "base/random.h"
+#include "demoClass.h"
 
 eng::MenuItemImage* ScreenControls::AddButton(eng::Node* parent, const std::string& picture,
                                               std::function<void()> onPress, eng::Menu*& menu) {
@@ -40,7 +40,7 @@ void ScreenControls::LanguageButtonPressed(ScreenLayer* screen, eng::MenuItemIma
   screen->TapSound();
   demoClass::ZELPromotion_HideMoreButton();
   if (!button) return;
-  button->runAction(PressPulse(button, {eng::CallFunc::create(std::move(openPopup)),
-                                        eng::CallFunc::create([screen] { screen->TouchOn(); }),
-                                        eng::CallFunc::create([setButtons] { setButtons(true); })}));
+  button->runAction(PressPulse(
+      button, {eng::CallFunc::create(std::move(openPopup)), eng::CallFunc::create([screen] { screen->TouchOn(); }),
+               eng::CallFunc::create([setButtons] { setButtons(true); })}));
 }

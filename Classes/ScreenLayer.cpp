@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "Globals.h"
-#include "core/actions/action.h"
 #include "audio/audio.h"
 #include "base/log.h"
+#include "core/actions/action.h"
 #include "core/director/director.h"
 
 void ScreenLayer::TouchOn(float) { Touch_Enabled = true; }

@@ -3,8 +3,8 @@
 #include "DesignScale.h"
 #include "ScreenChange.h"
 #include "ScreenLayer.h"
-#include "demoClass.h"
 #include "core/director/director.h"
+#include "demoClass.h"
 
 eng::Scene* SplashScreen::createScene() { return CreateScreenScene<SplashScreen>(); }
 

@@ -72,6 +72,7 @@ eng::HostAppProfile demoClass::hostProfile() {
   profile.shareDoneCallback = "saveShareCallback";
   profile.storeMethod = "RedirectToStore";
   profile.storePage = "https://play.google.com/store/apps/details?id=%s";
-  profile.keys = {{"F5", "ScaleMyView", {"89", "99"}}, {"F6", "isAdColonyAdAvailable", {}}, {"F7", "AdColonyVideoShown", {}}};
+  profile.keys = {
+      {"F5", "ScaleMyView", {"89", "99"}}, {"F6", "isAdColonyAdAvailable", {}}, {"F7", "AdColonyVideoShown", {}}};
   return profile;
 }

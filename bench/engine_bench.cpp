@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_app.h"
-#include "core/actions/action.h"
 #include "base/files.h"
 #include "base/log.h"
+#include "bench/bench_app.h"
+#include "core/actions/action.h"
 #include "core/director/director.h"
-#include "render/texture.h"
 #include "core/scene/scene.h"
+#include "render/texture.h"
 #include "skeleton/skeleton_node.h"
 
 namespace {
@@ -20,9 +20,8 @@ constexpr float kFrame = 1.0f / 60;
 
 // Every skeleton the app shows, at the data scale it uses most.
 const char* const kSkeletons[] = {
-    "girl",  "boy",     "Camel_Cutting_PSD", "Parrot", "ant",    "Camel",  "Donkey", "Eagle",
-    "Fox",   "iguana",  "mouse",             "ostrich", "Owl",   "Quail",  "Snake",  "Spider",
-    "Turkey", "Vulture",
+    "girl",   "boy",   "Camel_Cutting_PSD", "Parrot", "ant",   "Camel", "Donkey", "Eagle",  "Fox",
+    "iguana", "mouse", "ostrich",           "Owl",    "Quail", "Snake", "Spider", "Turkey", "Vulture",
 };
 
 void useBundledAssets() {
@@ -89,7 +88,8 @@ void ActionsAndTimers(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   for (const char* s : kSkeletons) {
-    benchmark::RegisterBenchmark((std::string("SkeletonFrame/pose/") + s).c_str(), SkeletonFrame, std::string(s), false);
+    benchmark::RegisterBenchmark((std::string("SkeletonFrame/pose/") + s).c_str(), SkeletonFrame, std::string(s),
+                                 false);
     benchmark::RegisterBenchmark((std::string("SkeletonFrame/pose_and_quads/") + s).c_str(), SkeletonFrame,
                                  std::string(s), true);
   }

@@ -11,20 +11,20 @@
 #include "GoogleAnalytics.h"
 #include "bench/bench_app.h"
 #include "core/director/director.h"
+#include "core/scene/scene.h"
 #include "http/http_client.h"
 #include "render/render_device.h"
 #include "render/texture.h"
-#include "core/scene/scene.h"
 #include "tests/support/loopback_http_server.h"
 
 namespace {
 
 using bench::AppSession;
-using bench::Screen;
 using bench::busyWindow;
 using bench::cameFrom;
 using bench::kOstrich;
 using bench::restTime;
+using bench::Screen;
 
 constexpr double kFrame = 1.0 / 60;
 constexpr double kMiB = 1024.0 * 1024.0;

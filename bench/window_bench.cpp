@@ -14,13 +14,13 @@
 #include "Globals.h"
 #include "MainScreen_Bird.h"
 #include "bench/bench_app.h"
-#include "desktop/desktop_window.h"
 #include "core/director/director.h"
+#include "core/scene/render_texture.h"
+#include "core/scene/scene.h"
+#include "desktop/desktop_window.h"
 #include "render/render_context.h"
 #include "render/render_device.h"
 #include "render/texture.h"
-#include "core/scene/render_texture.h"
-#include "core/scene/scene.h"
 #include "transition/TransitionRoundFade.h"
 
 namespace {
@@ -215,8 +215,8 @@ bool exportPeerFrame(const std::string& dir) {
   if (!f) return false;
   std::fputs(lua.c_str(), f);
   std::fclose(f);
-  std::printf("window_bench: %zu draw calls, %zu pictures in %s/frame.lua\n", static_cast<size_t>(std::count(draws.begin(), draws.end(), '\n')),
-              textures.size(), dir.c_str());
+  std::printf("window_bench: %zu draw calls, %zu pictures in %s/frame.lua\n",
+              static_cast<size_t>(std::count(draws.begin(), draws.end(), '\n')), textures.size(), dir.c_str());
   return true;
 }
 
@@ -250,9 +250,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   const std::pair<const char*, Fade> fades[] = {{"main_to_category", Fade::MainToCategory},
-                                                 {"category_to_play_area", Fade::CategoryToPlayArea},
-                                                 {"play_area_to_category", Fade::PlayAreaToCategory},
-                                                 {"language_rebuild", Fade::LanguageRebuild}};
+                                                {"category_to_play_area", Fade::CategoryToPlayArea},
+                                                {"play_area_to_category", Fade::PlayAreaToCategory},
+                                                {"language_rebuild", Fade::LanguageRebuild}};
   for (const auto& [name, fade] : fades)
     benchmark::RegisterBenchmark((std::string("WindowFade/") + name).c_str(), WindowFade, fade)
         ->UseManualTime()

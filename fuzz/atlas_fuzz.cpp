@@ -3,10 +3,10 @@
 // fixture skeleton, posed.
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "skeleton/atlas.h"
 #include "skeleton/skeleton.h"
 #include "skeleton/skeleton_data.h"
-#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::scratch();

@@ -10,9 +10,7 @@
 namespace fuzzing {
 
 // The input as text.
-inline std::string_view text(const uint8_t* data, size_t size) {
-  return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 // Once per process: the engine's log off standard error and a fresh scratch
 // folder (removed at exit), which is also the assets folder.
@@ -29,7 +27,7 @@ std::string sourceFile(const std::string& relative);
 
 }  // namespace fuzzing
 
-#define FUZZ_CHECK(cond) \
-  do {                   \
+#define FUZZ_CHECK(cond)                                     \
+  do {                                                       \
     if (!(cond)) ::fuzzing::fail(#cond, __FILE__, __LINE__); \
   } while (0)

@@ -2,8 +2,8 @@
 // them: each call returns (a picture or a reason), never hangs.
 #include <SDL.h>
 
-#include "render/image_decoder.h"
 #include "fuzz/fuzz_support.h"
+#include "render/image_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::scratch();

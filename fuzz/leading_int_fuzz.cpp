@@ -6,11 +6,11 @@
 
 #include "AndroidJNI.h"
 #include "Globals.h"
-#include "demoClass.h"
 #include "base/main_queue.h"
+#include "demoClass.h"
+#include "fuzz/fuzz_support.h"
 #include "host/host_callbacks.h"
 #include "host/scripted/scripted_host_bridge.h"
-#include "fuzz/fuzz_support.h"
 
 namespace {
 

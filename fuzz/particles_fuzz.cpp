@@ -3,16 +3,14 @@
 #include <string>
 
 #include "base/ref.h"
+#include "fuzz/fuzz_support.h"
 #include "particles/particle_system.h"
 #include "render/texture.h"
-#include "fuzz/fuzz_support.h"
 
 namespace {
 
 // The picture a file may name as its texture.
-void writePicture() {
-  fuzzing::writeScratch("white.png", fuzzing::sourceFile("tests/fixtures/skeleton/tiny.png"));
-}
+void writePicture() { fuzzing::writeScratch("white.png", fuzzing::sourceFile("tests/fixtures/skeleton/tiny.png")); }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // The property-list reader on any bytes; what it reads, the writer writes
 // back to a document that reads equal.
-#include "plist/plist.h"
 #include "fuzz/fuzz_support.h"
+#include "plist/plist.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::scratch();

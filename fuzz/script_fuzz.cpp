@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "script/script.h"
 #include "fuzz/fuzz_support.h"
+#include "script/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::scratch();

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "settings/settings.h"
 #include "fuzz/fuzz_support.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "skeleton/animation_state.h"
 #include "skeleton/atlas.h"
 #include "skeleton/skeleton.h"
 #include "skeleton/skeleton_data.h"
-#include "fuzz/fuzz_support.h"
 
 namespace {
 
 // One atlas with the regions of every seed's own atlas, pages one after another.
 std::shared_ptr<eng::Atlas> seedAtlas() {
   std::string text;
-  for (const char* file : {"tests/fixtures/skeleton/tiny.atlas", "assets/Parrot_Shadow.atlas", "assets/Snake_Shadow.atlas"}) {
+  for (const char* file :
+       {"tests/fixtures/skeleton/tiny.atlas", "assets/Parrot_Shadow.atlas", "assets/Snake_Shadow.atlas"}) {
     text += "\n" + fuzzing::sourceFile(file) + "\n";
   }
   std::string error;
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::scratch();
   static const std::shared_ptr<eng::Atlas> atlas = seedAtlas();
   std::string error;
-  std::shared_ptr<eng::SkeletonData> skeletonData = eng::SkeletonData::parse(fuzzing::text(data, size), atlas, 0.5f, error);
+  std::shared_ptr<eng::SkeletonData> skeletonData =
+      eng::SkeletonData::parse(fuzzing::text(data, size), atlas, 0.5f, error);
   if (!skeletonData) {
     FUZZ_CHECK(!error.empty());
     return 0;

@@ -26,10 +26,9 @@ void TransitionRoundFade::onEnter() {
   addChild(overlay, 2, kOverlayTag);
   overlay = getChildByTag(kOverlayTag);
   float half = duration() / 2;
-  overlay->runAction(eng::Sequence::make(eng::ScaleTo::create(half, 1.0f),
-                                         eng::CallFunc::create([this] { hideOutShowIn(); }),
-                                         eng::ScaleTo::create(half, 17.0f),
-                                         eng::CallFunc::create([this] { finish(); })));
+  overlay->runAction(
+      eng::Sequence::make(eng::ScaleTo::create(half, 1.0f), eng::CallFunc::create([this] { hideOutShowIn(); }),
+                          eng::ScaleTo::create(half, 17.0f), eng::CallFunc::create([this] { finish(); })));
 }
 
 void TransitionRoundFade::onExit() {

@@ -67,8 +67,7 @@ bool Audio::isMusicPlaying() { return device().isMusicPlaying(); }
 unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
   unsigned id = nextId();
   Trace::instance().emit("sound.play", {{"file", file}, {"id", id}, {"loop", loop}});
-  device().playEffect(id, Files::instance().assetPath(file),
-                      {.loop = loop, .pitch = pitch, .pan = pan, .gain = gain});
+  device().playEffect(id, Files::instance().assetPath(file), {.loop = loop, .pitch = pitch, .pan = pan, .gain = gain});
   return id;
 }
 

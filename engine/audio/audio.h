@@ -31,8 +31,7 @@ class Audio {
   // reused; it is returned even when the file cannot be loaded, so that the
   // caller's later stopEffect stays harmless. pitch is accepted and ignored
   // by the mixer backend (it plays every effect at its own pitch).
-  unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0,
-                      float gain = 1);
+  unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
   // Stopping id 0, an unknown id, an effect that already ended or one
   // stopped before does nothing.
   void stopEffect(unsigned id);

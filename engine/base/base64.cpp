@@ -18,7 +18,7 @@ int base64Digit(char c) {
 std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text) {
   std::vector<uint8_t> out;
   uint32_t bits = 0;
-  int count = 0;   // digits in the current group of four
+  int count = 0;  // digits in the current group of four
   int padding = 0;
   for (char c : text) {
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') continue;

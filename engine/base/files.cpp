@@ -131,12 +131,18 @@ int openRegular(const std::string& path, std::size_t cap, std::size_t& size, std
 std::size_t fileCap(FileKind kind) {
   constexpr std::size_t MiB = std::size_t{1} << 20;
   switch (kind) {
-    case FileKind::Asset: return 64 * MiB;
-    case FileKind::Document: return 8 * MiB;
-    case FileKind::Script: return 16 * MiB;
-    case FileKind::Settings: return 1 * MiB;
-    case FileKind::HostFile: return 1 * MiB;
-    case FileKind::Streamed: return std::numeric_limits<std::size_t>::max() >> 1;
+    case FileKind::Asset:
+      return 64 * MiB;
+    case FileKind::Document:
+      return 8 * MiB;
+    case FileKind::Script:
+      return 16 * MiB;
+    case FileKind::Settings:
+      return 1 * MiB;
+    case FileKind::HostFile:
+      return 1 * MiB;
+    case FileKind::Streamed:
+      return std::numeric_limits<std::size_t>::max() >> 1;
   }
   return 0;
 }

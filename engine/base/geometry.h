@@ -31,9 +31,7 @@ struct Rect {
   float minY() const { return origin.y; }
   float maxY() const { return origin.y + size.height; }
   // Edges count as inside, as hit tests expect.
-  bool containsPoint(Vec2 p) const {
-    return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
-  }
+  bool containsPoint(Vec2 p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
   Rect unionWith(const Rect& o) const;
   bool operator==(const Rect&) const = default;
 };

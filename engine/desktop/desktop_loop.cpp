@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "base/log.h"
-#include "desktop/desktop_message_boxes.h"
-#include "desktop/desktop_window.h"
 #include "core/director/director.h"
 #include "core/input/event_dispatcher.h"
+#include "desktop/desktop_message_boxes.h"
+#include "desktop/desktop_window.h"
 #include "platform/application.h"
 #include "render/render_device.h"
 
@@ -53,9 +53,8 @@ bool DesktopLoop::record(const std::string& path, std::string& error) {
                        "\n# and a data folder holding the settings the session started with.\n";
   if (!recorder_.open(path, header, error)) return false;
   if (runner_.hooks().watchAnswers)
-    runner_.hooks().watchAnswers([this](const std::string& method, const std::string& text) {
-      recorder_.answer(method, text);
-    });
+    runner_.hooks().watchAnswers(
+        [this](const std::string& method, const std::string& text) { recorder_.answer(method, text); });
   return true;
 }
 
@@ -222,8 +221,10 @@ void DesktopLoop::deliver(const HostDelivery& h) {
 
 void DesktopLoop::keyReleased(SDL_Keycode key) {
   if (key == SDLK_F2) {
-    if (background_) enterForeground();
-    else enterBackground();
+    if (background_)
+      enterForeground();
+    else
+      enterBackground();
     return;
   }
   if (key == SDLK_F11) {
@@ -263,8 +264,7 @@ void DesktopLoop::handle(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           // The design keeps its exact-fit stretch over the new size.
-          Director::instance().setFrameSize(
-              {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
+          Director::instance().setFrameSize({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
           redraw_ = true;
           break;
         case SDL_WINDOWEVENT_EXPOSED:

@@ -22,8 +22,8 @@ class DesktopWindow;
 
 // Real time for the window's loop; tests put a clock of their own in.
 struct DesktopClock {
-  std::function<double()> now;           // seconds, never going back
-  std::function<void(double)> sleep;     // seconds
+  std::function<double()> now;        // seconds, never going back
+  std::function<void(double)> sleep;  // seconds
   static DesktopClock real();
 };
 

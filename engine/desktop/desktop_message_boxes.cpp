@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/scene/node.h"
+#include "core/scene/scene.h"
 #include "platform/device.h"
 #include "render/render_context.h"
 #include "render/render_device.h"
-#include "core/scene/node.h"
-#include "core/scene/scene.h"
 #include "text/label.h"
 
 namespace eng {

@@ -52,8 +52,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(int width, int height, bool a
   }
   // From here on the window's destructor closes what was opened.
   std::unique_ptr<DesktopWindow> w(new DesktopWindow());
-  w->window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE);
+  w->window_ =
+      SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
   if (!w->window_) {
     why = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -100,9 +100,7 @@ void DesktopWindow::toggleFullscreen() {
     SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
 }
 
-bool DesktopWindow::isFullscreen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
+bool DesktopWindow::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 Size DesktopWindow::pixelSize() const {
   return {static_cast<float>(device_->width()), static_cast<float>(device_->height())};

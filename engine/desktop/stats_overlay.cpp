@@ -33,13 +33,13 @@ int drawDigits(SDL_Renderer* r, int x, int y, const std::string& text) {
     }
     unsigned char bits = kDigits[c - '0'];
     const SDL_Rect seg[7] = {
-        {x, y, kSeg + kThick, kThick},                        // a: top
-        {x + kSeg, y, kThick, kSeg + kThick},                 // b: top right
-        {x + kSeg, y + kSeg, kThick, kSeg + kThick},          // c: bottom right
-        {x, y + 2 * kSeg, kSeg + kThick, kThick},             // d: bottom
-        {x, y + kSeg, kThick, kSeg + kThick},                 // e: bottom left
-        {x, y, kThick, kSeg + kThick},                        // f: top left
-        {x, y + kSeg, kSeg + kThick, kThick},                 // g: middle
+        {x, y, kSeg + kThick, kThick},                // a: top
+        {x + kSeg, y, kThick, kSeg + kThick},         // b: top right
+        {x + kSeg, y + kSeg, kThick, kSeg + kThick},  // c: bottom right
+        {x, y + 2 * kSeg, kSeg + kThick, kThick},     // d: bottom
+        {x, y + kSeg, kThick, kSeg + kThick},         // e: bottom left
+        {x, y, kThick, kSeg + kThick},                // f: top left
+        {x, y + kSeg, kSeg + kThick, kThick},         // g: middle
     };
     for (int s = 0; s < 7; ++s)
       if (bits & (1u << s)) SDL_RenderFillRect(r, &seg[s]);

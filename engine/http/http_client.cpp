@@ -34,17 +34,15 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
-long toMilliseconds(double seconds) {
-  return seconds > 0 ? std::lround(seconds * 1000.0) : 0;
-}
+long toMilliseconds(double seconds) { return seconds > 0 ? std::lround(seconds * 1000.0) : 0; }
 
 }  // namespace
 
 void HttpClient::send(HttpRequest* request) {
   if (!request) return;
   const std::uint64_t id = admit(request);
-  Job job{id, request->url(), request->tag(), toMilliseconds(connectSeconds_),
-          toMilliseconds(totalSeconds_), maxBodyBytes_};
+  Job job{id,           request->url(), request->tag(), toMilliseconds(connectSeconds_), toMilliseconds(totalSeconds_),
+          maxBodyBytes_};
   if (!worker_.joinable()) start();
   if (!multi_) {
     HttpResponse failed{0, false, "HTTP client could not start", "", job.tag, job.url};
@@ -178,9 +176,8 @@ void HttpClient::finishTransfer(HttpTransfer* transfer, int result) {
   std::uint64_t id = transfer->job.id;
   delete transfer;
 
-  MainQueue::instance().post([this, id, response = std::move(response)]() mutable {
-    deliver(id, std::move(response));
-  });
+  MainQueue::instance().post(
+      [this, id, response = std::move(response)]() mutable { deliver(id, std::move(response)); });
 }
 
 }  // namespace eng

@@ -23,7 +23,7 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr int kMaxParticles = 100000;
 constexpr size_t kMaxEmbeddedBytes = 32u << 20;  // an inflated picture larger than this is refused
-constexpr double kGlOne = 1;  // the blend factor that makes a particle file additive
+constexpr double kGlOne = 1;                     // the blend factor that makes a particle file additive
 // Larger numbers than this in a particle file are taken for damage.
 constexpr double kMaxMagnitude = 1e7;
 
@@ -32,7 +32,6 @@ std::string besideFile(const std::string& file, const std::string& name) {
   size_t slash = file.find_last_of('/');
   return slash == std::string::npos ? name : file.substr(0, slash + 1) + name;
 }
-
 
 // Inflates gzip or zlib data; anything else is taken as it stands.
 bool inflateIfPacked(std::vector<unsigned char>& data, std::string* why) {
@@ -109,14 +108,19 @@ bool readConfig(const ParticleFile& f, ParticleConfig* c, std::string* why) {
   c->maxParticles = static_cast<int>(max);
   c->mode = num("emitterType") == 1 ? ParticleConfig::Mode::Radius : ParticleConfig::Mode::Gravity;
   const float positionType = num("positionType");
-  if (positionType == 1) c->positionType = ParticleConfig::PositionType::Relative;
-  else if (positionType == 2) c->positionType = ParticleConfig::PositionType::Grouped;
-  else c->positionType = ParticleConfig::PositionType::Free;
+  if (positionType == 1)
+    c->positionType = ParticleConfig::PositionType::Relative;
+  else if (positionType == 2)
+    c->positionType = ParticleConfig::PositionType::Grouped;
+  else
+    c->positionType = ParticleConfig::PositionType::Free;
   c->duration = num("duration", -1);
   c->life = std::max(num("particleLifespan"), 0.0f);
   c->lifeVar = num("particleLifespanVariance");
-  if (f.has("emissionRate")) c->emissionRate = std::max(num("emissionRate"), 0.0f);
-  else c->emissionRate = c->life > 0 ? static_cast<float>(c->maxParticles) / c->life : 0;
+  if (f.has("emissionRate"))
+    c->emissionRate = std::max(num("emissionRate"), 0.0f);
+  else
+    c->emissionRate = c->life > 0 ? static_cast<float>(c->maxParticles) / c->life : 0;
   c->angle = num("angle");
   c->angleVar = num("angleVariance");
   c->sourcePosition = {num("sourcePositionx"), num("sourcePositiony")};
@@ -235,17 +239,25 @@ void ParticleSystem::addParticle() {
   p.timeToLive = std::max(c.life + c.lifeVar * random11(), 0.0f);
   p.pos = {c.positionVar.x * random11(), c.positionVar.y * random11()};
   switch (c.positionType) {
-    case ParticleConfig::PositionType::Free: p.origin = nodeToWorldTransform().apply({0, 0}); break;
-    case ParticleConfig::PositionType::Relative: p.origin = position_; break;
-    case ParticleConfig::PositionType::Grouped: p.origin = {0, 0}; break;
+    case ParticleConfig::PositionType::Free:
+      p.origin = nodeToWorldTransform().apply({0, 0});
+      break;
+    case ParticleConfig::PositionType::Relative:
+      p.origin = position_;
+      break;
+    case ParticleConfig::PositionType::Grouped:
+      p.origin = {0, 0};
+      break;
   }
-  Color4F start = clampColor({c.startColor.r + c.startColorVar.r * random11(), c.startColor.g + c.startColorVar.g * random11(),
-                              c.startColor.b + c.startColorVar.b * random11(), c.startColor.a + c.startColorVar.a * random11()});
+  Color4F start =
+      clampColor({c.startColor.r + c.startColorVar.r * random11(), c.startColor.g + c.startColorVar.g * random11(),
+                  c.startColor.b + c.startColorVar.b * random11(), c.startColor.a + c.startColorVar.a * random11()});
   Color4F end = clampColor({c.endColor.r + c.endColorVar.r * random11(), c.endColor.g + c.endColorVar.g * random11(),
                             c.endColor.b + c.endColorVar.b * random11(), c.endColor.a + c.endColorVar.a * random11()});
   const float life = p.timeToLive > 0 ? p.timeToLive : 1;
   p.color = start;
-  p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life, (end.a - start.a) / life};
+  p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
+                  (end.a - start.a) / life};
   p.size = std::max(c.startSize + c.startSizeVar * random11(), 0.0f);
   if (c.endSize != -1) {
     float endSize = std::max(c.endSize + c.endSizeVar * random11(), 0.0f);
@@ -325,9 +337,12 @@ void ParticleSystem::update(float dt) {
 
 Vec2 ParticleSystem::localCentre(const Particle& p, const Affine& parentToNode, const Affine& worldToNode) const {
   switch (config_.positionType) {
-    case ParticleConfig::PositionType::Free: return worldToNode.apply(p.origin) + p.pos;
-    case ParticleConfig::PositionType::Relative: return parentToNode.apply(p.origin) + p.pos;
-    case ParticleConfig::PositionType::Grouped: break;
+    case ParticleConfig::PositionType::Free:
+      return worldToNode.apply(p.origin) + p.pos;
+    case ParticleConfig::PositionType::Relative:
+      return parentToNode.apply(p.origin) + p.pos;
+    case ParticleConfig::PositionType::Grouped:
+      break;
   }
   return p.pos;
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/ref.h"
-#include "render/render_context.h"
 #include "core/scene/node.h"
+#include "render/render_context.h"
 
 namespace eng {
 
@@ -27,7 +27,7 @@ struct ParticleConfig {
   Mode mode = Mode::Gravity;
   PositionType positionType = PositionType::Free;
   int maxParticles = 0;
-  float duration = -1;  // seconds of emission; -1 emits forever
+  float duration = -1;     // seconds of emission; -1 emits forever
   float emissionRate = 0;  // particles per second
   float life = 0, lifeVar = 0;
   float angle = 0, angleVar = 0;

@@ -28,11 +28,9 @@ std::string_view trim(std::string_view s) {
 }
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return (x | 0x20) == (y | 0x20);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return (x | 0x20) == (y | 0x20); });
 }
-
 
 std::string encodeBase64(const Value::Data& data) {
   std::string out;
@@ -270,11 +268,19 @@ class Reader {
 void appendEscaped(std::string& out, const std::string& text) {
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
       // A literal carriage return would be read back as a line feed.
-      case '\r': out += "&#13;"; break;
+      case '\r':
+        out += "&#13;";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') {
           out += "&#" + std::to_string(static_cast<int>(c)) + ";";
@@ -296,16 +302,25 @@ std::string realText(double d) {
 void write(std::string& out, const Value& v, int indent) {
   std::string pad(static_cast<size_t>(indent), '\t');
   switch (v.type()) {
-    case Value::Type::Null: return;
-    case Value::Type::Bool: out += pad + (v.asBool() ? "<true/>\n" : "<false/>\n"); return;
-    case Value::Type::Integer: out += pad + "<integer>" + std::to_string(v.asInt()) + "</integer>\n"; return;
-    case Value::Type::Real: out += pad + "<real>" + realText(v.asDouble()) + "</real>\n"; return;
+    case Value::Type::Null:
+      return;
+    case Value::Type::Bool:
+      out += pad + (v.asBool() ? "<true/>\n" : "<false/>\n");
+      return;
+    case Value::Type::Integer:
+      out += pad + "<integer>" + std::to_string(v.asInt()) + "</integer>\n";
+      return;
+    case Value::Type::Real:
+      out += pad + "<real>" + realText(v.asDouble()) + "</real>\n";
+      return;
     case Value::Type::String:
       out += pad + "<string>";
       appendEscaped(out, v.asString());
       out += "</string>\n";
       return;
-    case Value::Type::Data: out += pad + "<data>" + encodeBase64(v.asData()) + "</data>\n"; return;
+    case Value::Type::Data:
+      out += pad + "<data>" + encodeBase64(v.asData()) + "</data>\n";
+      return;
     case Value::Type::Date:
       out += pad + "<date>";
       appendEscaped(out, v.asDate());

@@ -54,14 +54,14 @@ class Value {
   using Dict = ValueDict;
 
   Value() = default;
-  Value(bool b) : v_(b) {}                                   // NOLINT: implicit by design
-  Value(int i) : v_(static_cast<int64_t>(i)) {}              // NOLINT
-  Value(int64_t i) : v_(i) {}                                // NOLINT
-  Value(double d) : v_(d) {}                                 // NOLINT
-  Value(const char* s) : v_(std::string(s ? s : "")) {}      // NOLINT
-  Value(std::string s) : v_(std::move(s)) {}                 // NOLINT
-  Value(Array a) : v_(std::move(a)) {}                       // NOLINT
-  Value(Dict d) : v_(std::move(d)) {}                        // NOLINT
+  Value(bool b) : v_(b) {}                               // NOLINT: implicit by design
+  Value(int i) : v_(static_cast<int64_t>(i)) {}          // NOLINT
+  Value(int64_t i) : v_(i) {}                            // NOLINT
+  Value(double d) : v_(d) {}                             // NOLINT
+  Value(const char* s) : v_(std::string(s ? s : "")) {}  // NOLINT
+  Value(std::string s) : v_(std::move(s)) {}             // NOLINT
+  Value(Array a) : v_(std::move(a)) {}                   // NOLINT
+  Value(Dict d) : v_(std::move(d)) {}                    // NOLINT
   static Value data(Data bytes);
   // A date as ISO 8601 text, "2024-03-01T12:00:00Z"; kept as given.
   static Value date(std::string iso);

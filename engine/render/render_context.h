@@ -24,8 +24,8 @@ struct Vertex {
 class RenderContext {
  public:
   RenderContext(RenderDevice& device, Size designSize);
-  void drawTriangles(Texture* texture, const Vertex* vertices, int count, const int* indices,
-                     int indexCount, BlendMode mode = BlendMode::Alpha);
+  void drawTriangles(Texture* texture, const Vertex* vertices, int count, const int* indices, int indexCount,
+                     BlendMode mode = BlendMode::Alpha);
   // A texture's sub-rectangle (pixels) stretched over a node-space rectangle.
   void drawQuad(Texture* texture, const Affine& world, Rect local, Rect texturePixels, Color4B color,
                 BlendMode mode = BlendMode::Alpha);

@@ -182,8 +182,8 @@ bool asRectCopy(const SDL_Vertex* v, const int* idx, int count, float tw, float 
   if (std::fabs(u0 - std::round(u0)) > 1e-3f || std::fabs(u1 - std::round(u1)) > 1e-3f ||
       std::fabs(v0 - std::round(v0)) > 1e-3f || std::fabs(v1 - std::round(v1)) > 1e-3f || u1 <= u0 || v1 <= v0)
     return false;
-  out.src = {static_cast<int>(std::round(u0)), static_cast<int>(std::round(v0)),
-             static_cast<int>(std::round(u1 - u0)), static_cast<int>(std::round(v1 - v0))};
+  out.src = {static_cast<int>(std::round(u0)), static_cast<int>(std::round(v0)), static_cast<int>(std::round(u1 - u0)),
+             static_cast<int>(std::round(v1 - v0))};
   out.dst = {minX, minY, maxX - minX, maxY - minY};
   // A picture drawn at its own size lands on whole pixels: filtered at a
   // fraction of a pixel it would only blur (a label at an odd half width).
@@ -244,7 +244,9 @@ void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int 
   if (!reachesTarget(minX, minY, maxX, maxY, width_, height_) || (sdlTexture && transparent)) return;
   if (const Observer& observe = drawObserver()) {
     std::vector<Vertex> seen(vertices, vertices + count);
-    for (int i = 0; i < count; ++i) seen[static_cast<size_t>(i)].pos = {out[static_cast<size_t>(i)].position.x, out[static_cast<size_t>(i)].position.y};
+    for (int i = 0; i < count; ++i)
+      seen[static_cast<size_t>(i)].pos = {out[static_cast<size_t>(i)].position.x,
+                                          out[static_cast<size_t>(i)].position.y};
     observe(texture, seen.data(), count, indices, indexCount, mode);
   }
   SDL_Renderer* r = device_.renderer();
@@ -270,8 +272,8 @@ void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int 
   for (; k + 6 <= indexCount; k += 6) {
     RectCopy copy;
     if (asRectCopy(out.data(), indices + k, count, tw, th, copy)) {
-      if (copy.color.a == 0 || !reachesTarget(copy.dst.x, copy.dst.y, copy.dst.x + copy.dst.w,
-                                              copy.dst.y + copy.dst.h, width_, height_))
+      if (copy.color.a == 0 ||
+          !reachesTarget(copy.dst.x, copy.dst.y, copy.dst.x + copy.dst.w, copy.dst.y + copy.dst.h, width_, height_))
         continue;
       flush();
       SDL_SetTextureColorMod(sdlTexture, copy.color.r, copy.color.g, copy.color.b);

@@ -58,7 +58,8 @@ void Texture::updatePixels(const uint8_t* rgba, int width, int height) {
   for (auto it = copies_.begin(); it != copies_.end();) {
     Uint32 format = 0;
     if (it->second && SDL_QueryTexture(it->second, &format, nullptr, nullptr, nullptr) == 0 &&
-        format == SDL_PIXELFORMAT_RGBA32 && SDL_UpdateTexture(it->second, nullptr, surface_->pixels, surface_->pitch) == 0) {
+        format == SDL_PIXELFORMAT_RGBA32 &&
+        SDL_UpdateTexture(it->second, nullptr, surface_->pixels, surface_->pitch) == 0) {
       ++it;
       continue;
     }
@@ -164,8 +165,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
       decoded_.notify_all();
     }
   };
-  const size_t workers =
-      std::min<size_t>({decodes_.size(), workerThreadCount(), kMaxDecoders});
+  const size_t workers = std::min<size_t>({decodes_.size(), workerThreadCount(), kMaxDecoders});
   for (size_t i = 0; i < workers; ++i) {
     try {
       decoders_.emplace_back(work);

@@ -100,8 +100,8 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
     }
     if (!inlineValue) {
       if (i + 1 >= args.size()) {
-        error = "--" + name + " needs a value (" + (spec->choices.empty() ? spec->value : choiceList(spec->choices)) +
-                ")";
+        error =
+            "--" + name + " needs a value (" + (spec->choices.empty() ? spec->value : choiceList(spec->choices)) + ")";
         return std::nullopt;
       }
       value = args[++i];
@@ -165,8 +165,10 @@ std::string runnerUsage(const std::string& program, const std::vector<OptionSpec
       }
       // The help in a column from 28, wrapped before 80.
       const std::string indent(28, ' ');
-      if (left.size() < indent.size()) left.resize(indent.size(), ' ');
-      else left += "\n" + indent;
+      if (left.size() < indent.size())
+        left.resize(indent.size(), ' ');
+      else
+        left += "\n" + indent;
       size_t column = indent.size();
       size_t at = 0;
       while (at < spec.help.size()) {

@@ -14,9 +14,9 @@
 #include "base/trace.h"
 #include "core/director/director.h"
 #include "core/input/event_dispatcher.h"
+#include "core/scene/scene.h"
 #include "platform/application.h"
 #include "platform/device.h"
-#include "core/scene/scene.h"
 #include "settings/settings.h"
 
 namespace eng {
@@ -149,8 +149,7 @@ bool Runner::play(Application& app, const ScriptCommand& c) {
       }
       return true;
     }
-    case Kind::Dump:
-      {
+    case Kind::Dump: {
       nlohmann::ordered_json fields;
       fields["root"] = d.dumpTree();
       Trace::instance().emitOrdered("tree", fields);
@@ -166,8 +165,8 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::string& name, st
   std::string text;
   if (name.empty()) return std::vector<ScriptCommand>{};
   std::string why;
-  auto bytes = name == "-" ? readStream(STDIN_FILENO, FileKind::Script, &why)
-                           : readFileBytes(name, FileKind::Script, &why);
+  auto bytes =
+      name == "-" ? readStream(STDIN_FILENO, FileKind::Script, &why) : readFileBytes(name, FileKind::Script, &why);
   if (!bytes) {
     error = (name == "-" ? std::string("standard input") : "the script file '" + name + "'") + " " + why;
     return std::nullopt;

@@ -10,8 +10,8 @@ namespace {
 constexpr double kSlack = 1e-6;
 }  // namespace
 
-void Scheduler::schedule(Callback callback, const void* target, const std::string& key,
-                         float interval, unsigned repeat, float delay, bool paused) {
+void Scheduler::schedule(Callback callback, const void* target, const std::string& key, float interval, unsigned repeat,
+                         float delay, bool paused) {
   // Rescheduling a key replaces the old timer, keeping one timer per key.
   unschedule(key, target);
   auto timer = std::make_shared<Timer>();
@@ -23,8 +23,10 @@ void Scheduler::schedule(Callback callback, const void* target, const std::strin
   timer->delay = std::max(0.0f, delay);
   timer->startFrame = inFrame_ ? frame_ : 0;
   timers_.push_back(std::move(timer));
-  if (paused) paused_[target] = true;
-  else if (!paused_.count(target)) paused_[target] = false;
+  if (paused)
+    paused_[target] = true;
+  else if (!paused_.count(target))
+    paused_[target] = false;
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
@@ -43,9 +45,8 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-  return std::any_of(timers_.begin(), timers_.end(), [&](const auto& t) {
-    return !t->cancelled && t->target == target && t->key == key;
-  });
+  return std::any_of(timers_.begin(), timers_.end(),
+                     [&](const auto& t) { return !t->cancelled && t->target == target && t->key == key; });
 }
 
 void Scheduler::pauseTarget(const void* target) { paused_[target] = true; }
@@ -100,8 +101,8 @@ void Scheduler::update(float dt) {
 }
 
 size_t Scheduler::timerCount() const {
-  return static_cast<size_t>(std::count_if(timers_.begin(), timers_.end(),
-                                           [](const auto& t) { return !t->cancelled; }));
+  return static_cast<size_t>(
+      std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->cancelled; }));
 }
 
 }  // namespace eng

@@ -22,8 +22,8 @@ class Scheduler {
 
   // interval 0 fires every frame. delay is the wait before the first run; for
   // repeating timers a delay of 0 means "one interval".
-  void schedule(Callback callback, const void* target, const std::string& key, float interval,
-                unsigned repeat, float delay, bool paused);
+  void schedule(Callback callback, const void* target, const std::string& key, float interval, unsigned repeat,
+                float delay, bool paused);
   void unschedule(const std::string& key, const void* target);
   void unscheduleAllForTarget(const void* target);
   bool isScheduled(const std::string& key, const void* target) const;

@@ -74,16 +74,15 @@ std::string restAfter(const std::string& line, int words) {
 }
 
 bool isSafeFileName(const std::string& name) {
-  return !name.empty() && name[0] != '.' && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos;
+  return !name.empty() && name[0] != '.' && name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
 }
 
 struct KeyName {
   const char* name;
   KeyCode code;
 };
-const KeyName kKeys[] = {{"back", KeyCode::Back},   {"escape", KeyCode::Escape},       {"enter", KeyCode::Enter},
-                         {"space", KeyCode::Space}, {"backspace", KeyCode::Backspace}, {"menu", KeyCode::Menu},
+const KeyName kKeys[] = {{"back", KeyCode::Back},     {"escape", KeyCode::Escape},       {"enter", KeyCode::Enter},
+                         {"space", KeyCode::Space},   {"backspace", KeyCode::Backspace}, {"menu", KeyCode::Menu},
                          {"letter", KeyCode::Letter}, {"other", KeyCode::Unknown}};
 
 }  // namespace
@@ -136,7 +135,7 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
       c.name = w[1];
     } else if (cmd == "background" || cmd == "foreground" || cmd == "dump" || cmd == "quit") {
       if (w.size() != 1) return fail(cmd + " takes no arguments");
-      c.kind = cmd == "background" ? Kind::Background
+      c.kind = cmd == "background"   ? Kind::Background
                : cmd == "foreground" ? Kind::Foreground
                : cmd == "dump"       ? Kind::Dump
                                      : Kind::Quit;

@@ -11,13 +11,28 @@ namespace eng {
 
 // One line of a runner script.
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, Down, Move, Up, Key, Background, Foreground, Host, HostThread, Answer, Screenshot, Dump, Quit };
+  enum class Kind {
+    Wait,
+    Tap,
+    Down,
+    Move,
+    Up,
+    Key,
+    Background,
+    Foreground,
+    Host,
+    HostThread,
+    Answer,
+    Screenshot,
+    Dump,
+    Quit
+  };
   Kind kind;
   int line = 0;
-  double seconds = 0;    // wait
-  float x = 0, y = 0;    // tap, down, move, up: design units, origin bottom left
-  std::string name;      // key name, host method, screenshot file
-  std::string text;      // host argument, answer text
+  double seconds = 0;  // wait
+  float x = 0, y = 0;  // tap, down, move, up: design units, origin bottom left
+  std::string name;    // key name, host method, screenshot file
+  std::string text;    // host argument, answer text
 };
 
 // The key a script's `key NAME` releases ("back", "enter", ..., "letter" for

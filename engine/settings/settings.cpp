@@ -222,12 +222,15 @@ bool Settings::open(const std::string& path) {
       // One damaged entry costs only itself.
       for (auto& [key, item] : root.items()) {
         auto entry = entryFromJson<Entry>(item);
-        if (entry) values_.emplace(key, std::move(*entry));
-        else dropped.push_back(key);
+        if (entry)
+          values_.emplace(key, std::move(*entry));
+        else
+          dropped.push_back(key);
       }
       if (!dropped.empty()) {
-        reason = "has " + (dropped.size() == 1 ? std::string("a damaged entry ")
-                                               : std::to_string(dropped.size()) + " damaged entries (") +
+        reason = "has " +
+                 (dropped.size() == 1 ? std::string("a damaged entry ")
+                                      : std::to_string(dropped.size()) + " damaged entries (") +
                  entryList(dropped) + (dropped.size() == 1 ? "" : ")");
       }
     }
@@ -243,8 +246,8 @@ bool Settings::open(const std::string& path) {
   const std::string aside = corruptName(path);
   fs::rename(path, aside, ec);
   if (ec) {
-    logf("settings: %s %s and could not be moved aside (%s); %s", path.c_str(), reason.c_str(),
-         ec.message().c_str(), kept.c_str());
+    logf("settings: %s %s and could not be moved aside (%s); %s", path.c_str(), reason.c_str(), ec.message().c_str(),
+         kept.c_str());
   } else {
     logf("settings: %s %s; moved it to %s and %s", path.c_str(), reason.c_str(), aside.c_str(), kept.c_str());
   }
@@ -335,8 +338,10 @@ void Settings::set(const std::string& key, Entry value) {
   json traced = std::visit(
       [](const auto& v) -> json {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, float>) return floatToJson(v);
-        else return v;
+        if constexpr (std::is_same_v<T, float>)
+          return floatToJson(v);
+        else
+          return v;
       },
       value);
   {
@@ -394,10 +399,14 @@ std::string Settings::storeText(const std::map<std::string, Entry>& values) {
     std::visit(
         [&item](const auto& v) {
           using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, bool>) item = {{"type", "bool"}, {"value", v}};
-          else if constexpr (std::is_same_v<T, int32_t>) item = {{"type", "int"}, {"value", v}};
-          else if constexpr (std::is_same_v<T, float>) item = {{"type", "float"}, {"value", floatToJson(v)}};
-          else item = {{"type", "string"}, {"value", v}};
+          if constexpr (std::is_same_v<T, bool>)
+            item = {{"type", "bool"}, {"value", v}};
+          else if constexpr (std::is_same_v<T, int32_t>)
+            item = {{"type", "int"}, {"value", v}};
+          else if constexpr (std::is_same_v<T, float>)
+            item = {{"type", "float"}, {"value", floatToJson(v)}};
+          else
+            item = {{"type", "string"}, {"value", v}};
         },
         value);
     root[key] = std::move(item);

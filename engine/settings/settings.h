@@ -84,8 +84,8 @@ class Settings {
   // caller holds the folder lock.
   static bool writeStore(const std::string& path, const std::string& text);
 
-  mutable std::mutex mutex_;     // guards values_ and path_
-  std::mutex flushMutex_;        // one flush at a time, in the order they snapshot
+  mutable std::mutex mutex_;  // guards values_ and path_
+  std::mutex flushMutex_;     // one flush at a time, in the order they snapshot
   std::map<std::string, Entry> values_;
   std::string path_;
   std::string written_;  // the file's text as last written or read; guarded by flushMutex_

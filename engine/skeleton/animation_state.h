@@ -39,7 +39,7 @@ class TrackEntry {
   float delay_ = 0;
   int track_ = 0;
   double trackTime_ = 0;
-  double wait_ = 0;  // delay left before a current entry starts
+  double wait_ = 0;     // delay left before a current entry starts
   double startAt_ = 0;  // the entry before's track time at which this one takes over
   bool applied_ = false;
   TrackEntry* next_ = nullptr;
@@ -86,9 +86,9 @@ class AnimationState {
   };
   struct Track {
     std::vector<std::unique_ptr<TrackEntry>> entries;  // front is current
-    std::vector<const Animation*> replaced;  // gave way since the last apply()
-    std::vector<Ended> ended;  // ended with nothing behind since the last apply()
-    const Animation* holding = nullptr;  // ended last and still shows its last frame
+    std::vector<const Animation*> replaced;            // gave way since the last apply()
+    std::vector<Ended> ended;                          // ended with nothing behind since the last apply()
+    const Animation* holding = nullptr;                // ended last and still shows its last frame
   };
 
   Track* trackFor(int track, std::string_view name, const char* what, const Animation** animation);

@@ -153,10 +153,14 @@ std::shared_ptr<Atlas> Atlas::parse(std::string_view text, std::string& reason) 
       regionHasOrig = true;
     } else if (key == "rotate") {
       int degrees = 0;
-      if (value == "true") region.rotate = true;
-      else if (value == "false") region.rotate = false;
-      else if (parseInt(value, &degrees) && (degrees == 0 || degrees == 90)) region.rotate = degrees == 90;
-      else ok = false;
+      if (value == "true")
+        region.rotate = true;
+      else if (value == "false")
+        region.rotate = false;
+      else if (parseInt(value, &degrees) && (degrees == 0 || degrees == 90))
+        region.rotate = degrees == 90;
+      else
+        ok = false;
     } else if (key == "index") {
       ok = parseInt(value, &region.index);
     }

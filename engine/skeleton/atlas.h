@@ -12,20 +12,20 @@ namespace eng {
 
 // One picture of a texture atlas.
 struct AtlasPage {
-  std::string name;  // picture file, relative to the atlas's folder
+  std::string name;           // picture file, relative to the atlas's folder
   int width = 0, height = 0;  // 0 when the header gives no size
-  RefPtr<Texture> texture;  // set by the loader
+  RefPtr<Texture> texture;    // set by the loader
 };
 
 // A rectangle of a page holding one picture, possibly stripped of its
 // transparent border and stored turned 90 degrees counter-clockwise.
 struct AtlasRegion {
   std::string name;
-  int page = 0;  // index into Atlas::pages()
-  int x = 0, y = 0;  // top-left corner in the page, y down
-  int width = 0, height = 0;  // packed size in the picture's own orientation
+  int page = 0;                               // index into Atlas::pages()
+  int x = 0, y = 0;                           // top-left corner in the page, y down
+  int width = 0, height = 0;                  // packed size in the picture's own orientation
   int originalWidth = 0, originalHeight = 0;  // size before stripping
-  int offsetX = 0, offsetY = 0;  // packed pixels' bottom-left inside the original
+  int offsetX = 0, offsetY = 0;               // packed pixels' bottom-left inside the original
   bool rotate = false;
   int index = -1;
 };

@@ -43,8 +43,7 @@ void Animation::apply(Skeleton& skeleton, float time) const {
     Bone& bone = bones[static_cast<size_t>(tl.bone)];
     const BoneData& setup = *bone.data;
     Vec2 v;
-    bool keyed = sample(tl.keys, tl.values, time,
-                        tl.kind == BoneTimeline::Kind::Rotate ? lerpAngle : lerpVec, &v);
+    bool keyed = sample(tl.keys, tl.values, time, tl.kind == BoneTimeline::Kind::Rotate ? lerpAngle : lerpVec, &v);
     switch (tl.kind) {
       case BoneTimeline::Kind::Rotate:
         bone.rotation = setup.rotation + (keyed ? v.x : 0);

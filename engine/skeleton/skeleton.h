@@ -27,10 +27,10 @@ struct Slot {
 // One region attachment of the current pose, ready to draw.
 struct AttachmentQuad {
   int slot = 0;
-  int page = 0;  // index into the atlas's pages
+  int page = 0;       // index into the atlas's pages
   Vec2 positions[4];  // skeleton space, corner order of RegionAttachment
-  Vec2 uvs[4];  // 0..1 of the page, y down
-  Color4F color;  // the slot's colour times the attachment's
+  Vec2 uvs[4];        // 0..1 of the page, y down
+  Color4F color;      // the slot's colour times the attachment's
   BlendMode blend = BlendMode::Alpha;
 };
 

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace eng {
 
 using Json = nlohmann::ordered_json;
@@ -109,8 +108,10 @@ bool nestsWithin(std::string_view json, int limit) {
   for (size_t i = 0; i < json.size(); ++i) {
     const char c = json[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -142,8 +143,10 @@ float Curve::ease(float f) const {
   float lo = 0, hi = 1;
   for (int i = 0; i < 24; ++i) {
     float mid = (lo + hi) / 2;
-    if (bez(cx1, cx2, mid) < f) lo = mid;
-    else hi = mid;
+    if (bez(cx1, cx2, mid) < f)
+      lo = mid;
+    else
+      hi = mid;
   }
   return bez(cy1, cy2, (lo + hi) / 2);
 }
@@ -378,10 +381,14 @@ class SkeletonDataReader {
         BoneTimeline tl;
         tl.bone = bone;
         float def = 0;
-        if (kind == "rotate") tl.kind = BoneTimeline::Kind::Rotate;
-        else if (kind == "translate") tl.kind = BoneTimeline::Kind::Translate;
-        else if (kind == "scale") tl.kind = BoneTimeline::Kind::Scale, def = 1;
-        else continue;  // shear
+        if (kind == "rotate")
+          tl.kind = BoneTimeline::Kind::Rotate;
+        else if (kind == "translate")
+          tl.kind = BoneTimeline::Kind::Translate;
+        else if (kind == "scale")
+          tl.kind = BoneTimeline::Kind::Scale, def = 1;
+        else
+          continue;  // shear
         std::string at = where + " " + kind + " of '" + boneName + "'";
         if (!readKeys(list, &tl.keys, at)) return false;
         for (const Json& k : list) {
@@ -464,7 +471,8 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view json, std::sh
   if (!std::isfinite(scale) || scale <= 0) return setError("bad data scale " + std::to_string(scale));
   for (const AtlasPage& page : atlas->pages())
     if (page.width <= 0 || page.height <= 0) return setError("atlas page '" + page.name + "' has no size");
-  if (!nestsWithin(json, kMaxJsonDepth)) return setError("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+  if (!nestsWithin(json, kMaxJsonDepth))
+    return setError("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   Json root = Json::parse(json.begin(), json.end(), nullptr, false);
   if (root.is_discarded()) return setError("not valid JSON");
   auto data = std::make_shared<SkeletonData>();

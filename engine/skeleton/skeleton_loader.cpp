@@ -29,7 +29,7 @@ struct SurfaceFree {
 
 struct PagePicture {
   std::string file;
-  bool decoded = false;  // false: the texture cache held it when the atlas was read
+  bool decoded = false;                               // false: the texture cache held it when the atlas was read
   std::unique_ptr<SDL_Surface, SurfaceFree> surface;  // null when it could not be decoded
   std::string why;
 };
@@ -153,8 +153,7 @@ class PrefetchBatch {
       if (const Texture* texture = cache.find(name)) held_[name] = {texture->width(), texture->height()};
     }
     initImageDecoding();
-    const size_t readers =
-        std::min<size_t>({files.size(), workerThreadCount(), kMaxReaders});
+    const size_t readers = std::min<size_t>({files.size(), workerThreadCount(), kMaxReaders});
     for (size_t i = 0; i < readers; ++i) {
       try {
         threads_.emplace_back([this] { read(); });
@@ -210,8 +209,7 @@ PrefetchBatch& prefetchBatch() {
 
 }  // namespace
 
-std::shared_ptr<SkeletonData> loadSkeletonData(const std::string& jsonName, const std::string& atlasName,
-                                               float scale) {
+std::shared_ptr<SkeletonData> loadSkeletonData(const std::string& jsonName, const std::string& atlasName, float scale) {
   const SkeletonFiles files{jsonName, atlasName, scale};
   if (std::optional<ReadSkeleton> read = prefetchBatch().take(files)) return finishSkeleton(*read, files);
   ReadSkeleton read = readSkeleton(files, [](const std::string& file, int& width, int& height) {

@@ -12,8 +12,7 @@ namespace eng {
 // (beside the atlas) through the texture cache. On failure logs one line
 // naming the file and the reason (for the skeleton file, its atlas too) and
 // returns nullptr.
-std::shared_ptr<SkeletonData> loadSkeletonData(const std::string& jsonName, const std::string& atlasName,
-                                               float scale);
+std::shared_ptr<SkeletonData> loadSkeletonData(const std::string& jsonName, const std::string& atlasName, float scale);
 
 struct SkeletonFiles {
   std::string json;

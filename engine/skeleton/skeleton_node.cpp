@@ -89,7 +89,8 @@ void SkeletonNode::draw(RenderContext& ctx, const Affine& world, uint8_t opacity
                        [](Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }))
         continue;
       const int base = static_cast<int>(vertices.size());
-      for (int k = 0; k < 4; ++k) vertices.push_back({world.apply(q.positions[k]), c, {q.uvs[k].x * tw, q.uvs[k].y * th}});
+      for (int k = 0; k < 4; ++k)
+        vertices.push_back({world.apply(q.positions[k]), c, {q.uvs[k].x * tw, q.uvs[k].y * th}});
       for (int k : {0, 1, 2, 2, 3, 0}) indices.push_back(base + k);
     }
     if (texture && !vertices.empty())

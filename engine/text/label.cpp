@@ -15,13 +15,13 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
   return make(text, FontLibrary::instance().assetFace(fontFile), size, dimensions, hAlign, vAlign);
 }
 
-Label* Label::createWithSystemFont(const std::string& text, const std::string& family, float size,
-                                   Size dimensions, TextHAlign hAlign, TextVAlign vAlign) {
+Label* Label::createWithSystemFont(const std::string& text, const std::string& family, float size, Size dimensions,
+                                   TextHAlign hAlign, TextVAlign vAlign) {
   return make(text, FontLibrary::instance().systemFace(family), size, dimensions, hAlign, vAlign);
 }
 
-Label* Label::make(const std::string& text, const FontFace& face, float size, Size dimensions,
-                   TextHAlign hAlign, TextVAlign vAlign) {
+Label* Label::make(const std::string& text, const FontFace& face, float size, Size dimensions, TextHAlign hAlign,
+                   TextVAlign vAlign) {
   FontLibrary& fonts = FontLibrary::instance();
   const int px = std::max(1, static_cast<int>(std::lround(size)));
   FontFace usable = face;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/ref.h"
-#include "render/texture.h"
 #include "core/scene/node.h"
+#include "render/texture.h"
 #include "text/text_layout.h"
 
 namespace eng {
@@ -58,8 +58,8 @@ class Label : public Node {
 
  private:
   Label() = default;
-  static Label* make(const std::string& text, const FontFace& face, float size, Size dimensions,
-                     TextHAlign hAlign, TextVAlign vAlign);
+  static Label* make(const std::string& text, const FontFace& face, float size, Size dimensions, TextHAlign hAlign,
+                     TextVAlign vAlign);
   void relayout();
 
   std::string text_;

@@ -56,10 +56,24 @@ std::vector<char32_t> decodeUtf8(const std::string& s) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     size_t len = 0;
     char32_t cp = 0, min = 0;
-    if (c < 0x80) { out.push_back(c); ++i; continue; }
-    if ((c >> 5) == 6) { len = 2; cp = c & 0x1F; min = 0x80; }
-    else if ((c >> 4) == 14) { len = 3; cp = c & 0x0F; min = 0x800; }
-    else if ((c >> 3) == 30) { len = 4; cp = c & 0x07; min = 0x10000; }
+    if (c < 0x80) {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    if ((c >> 5) == 6) {
+      len = 2;
+      cp = c & 0x1F;
+      min = 0x80;
+    } else if ((c >> 4) == 14) {
+      len = 3;
+      cp = c & 0x0F;
+      min = 0x800;
+    } else if ((c >> 3) == 30) {
+      len = 4;
+      cp = c & 0x07;
+      min = 0x10000;
+    }
     bool ok = len > 0 && i + len <= n;
     for (size_t k = 1; ok && k < len; ++k) {
       const unsigned char cc = static_cast<unsigned char>(s[i + k]);
@@ -198,7 +212,10 @@ TextLine buildLine(const char32_t* cps, size_t n, bool baseRtl, const FontFace& 
   for (const TextRun& run : runs) maxLevel = std::max(maxLevel, run.level);
   for (int level = maxLevel; level >= 1; --level) {
     for (size_t i = 0; i < runs.size();) {
-      if (runs[i].level < level) { ++i; continue; }
+      if (runs[i].level < level) {
+        ++i;
+        continue;
+      }
       size_t j = i;
       while (j < runs.size() && runs[j].level >= level) ++j;
       std::reverse(runs.begin() + static_cast<long>(i), runs.begin() + static_cast<long>(j));
@@ -386,8 +403,8 @@ TextPicture renderText(const TextLayout& layout, const TextPaint& paint, int wid
         if (!rgba) continue;
         // A stroked run is padded by the outline on every side.
         const int shift = outline ? o : 0;
-        pieces.push_back({rgba, left + run.x - shift, lineTop + layout.ascent - TTF_FontAscent(fill) - shift,
-                          colour.a});
+        pieces.push_back(
+            {rgba, left + run.x - shift, lineTop + layout.ascent - TTF_FontAscent(fill) - shift, colour.a});
       }
     }
   }

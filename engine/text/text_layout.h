@@ -15,25 +15,25 @@ enum class TextVAlign { Top, Center, Bottom };
 
 // A stretch of one line drawn with one face in one script and direction.
 struct TextRun {
-  std::string text;            // UTF-8, in reading order
+  std::string text;  // UTF-8, in reading order
   FontFace face;
-  std::string script;          // ISO 15924 tag, "Zyyy" where no script decides
+  std::string script;  // ISO 15924 tag, "Zyyy" where no script decides
   bool rtl = false;
-  int level = 0;               // embedding level: odd reads right to left
-  int x = 0;                   // left edge within the line
+  int level = 0;  // embedding level: odd reads right to left
+  int x = 0;      // left edge within the line
   int width = 0;
 };
 
 struct TextLine {
-  std::vector<TextRun> runs;   // left to right on the screen
+  std::vector<TextRun> runs;  // left to right on the screen
   int width = 0;
 };
 
 // Text broken into lines and runs, measured with the fonts' real metrics.
 struct TextLayout {
   std::vector<TextLine> lines;
-  int size = 0;                // pixel size of the fonts
-  int ascent = 0;              // baseline below each line's top
+  int size = 0;    // pixel size of the fonts
+  int ascent = 0;  // baseline below each line's top
   int lineHeight = 0;
   // The widest line by the height of all lines.
   Size extent() const;
@@ -48,7 +48,7 @@ TextLayout layoutText(const std::string& utf8, const FontFace& face, int size, i
 struct TextPaint {
   Color4B fill{0, 0, 0, 255};
   Color4B outline{255, 255, 255, 255};
-  int outlineWidth = 0;        // pixels around every glyph, drawn under the fill
+  int outlineWidth = 0;  // pixels around every glyph, drawn under the fill
   TextHAlign hAlign = TextHAlign::Left;
   TextVAlign vAlign = TextVAlign::Top;
 };

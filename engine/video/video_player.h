@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/ref.h"
-#include "render/texture.h"
 #include "core/scene/node.h"
+#include "render/texture.h"
 #include "video/video_decoder.h"
 #include "video/video_device.h"
 

@@ -5,15 +5,15 @@
 
 #include <memory>
 
-#include "core/actions/action.h"
 #include "base/log.h"
+#include "core/actions/action.h"
 #include "core/director/director.h"
 #include "core/input/event_dispatcher.h"
-#include "platform/application.h"
-#include "render/texture.h"
-#include "launch/launch.h"
 #include "core/scene/scene.h"
 #include "core/scene/sprite.h"
+#include "launch/launch.h"
+#include "platform/application.h"
+#include "render/texture.h"
 
 namespace {
 
@@ -48,8 +48,10 @@ class DemoLayer : public Layer {
       uint8_t opacity;
       Uint8 r, g, b;
     } items[] = {
-        {200, 200, 1.0f, 1.0f, 0, 255, 240, 80, 60},   {400, 500, 2.0f, 1.0f, 30, 255, 250, 200, 40},
-        {650, 300, 1.0f, 2.5f, -45, 160, 60, 200, 90}, {850, 550, 1.5f, 1.5f, 0, 90, 150, 60, 220},
+        {200, 200, 1.0f, 1.0f, 0, 255, 240, 80, 60},
+        {400, 500, 2.0f, 1.0f, 30, 255, 250, 200, 40},
+        {650, 300, 1.0f, 2.5f, -45, 160, 60, 200, 90},
+        {850, 550, 1.5f, 1.5f, 0, 90, 150, 60, 220},
     };
     for (const Item& it : items) {
       Sprite* s = Sprite::createWithTexture(blob(80, 50, it.r, it.g, it.b));
@@ -62,7 +64,8 @@ class DemoLayer : public Layer {
     Sprite* hopper = Sprite::createWithTexture(blob(60, 60, 255, 255, 255));
     hopper->setPosition(150, 600);
     addChild(hopper, 2);
-    hopper->runAction(RepeatForever::create(Sequence::make(JumpBy::create(1.0f, {0, 0}, 40, 1), DelayTime::create(0.5f))));
+    hopper->runAction(
+        RepeatForever::create(Sequence::make(JumpBy::create(1.0f, {0, 0}, 40, 1), DelayTime::create(0.5f))));
     scheduleOnce([](float) { logLine("demo: one second"); }, 1.0f, "hello");
 
     // A magenta marker, hidden until the first touch, then under the finger.

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "GoogleAnalytics.h"
 #include "MainScreen_Bird.h"
 #include "Other_Games.h"
-#include "GoogleAnalytics.h"
 #include "http/http_client.h"
 #include "tests/app/screen_test_support.h"
 #include "tests/support/loopback_http_server.h"

@@ -40,7 +40,9 @@ class AnalyticsTest : public testing_support::AppTest {
 
   // Hands answers to the main thread, as every frame does, until `done`
   // holds. The bound only keeps a broken client from hanging the suite.
-  static bool pumpUntilAnswered() { return testing_support::pumpUntil([] { return eng::HttpClient::instance().pendingCount() == 0; }); }
+  static bool pumpUntilAnswered() {
+    return testing_support::pumpUntil([] { return eng::HttpClient::instance().pendingCount() == 0; });
+  }
 
   static std::vector<std::string> logLines(const TraceCapture& trace) {
     std::vector<std::string> out;
@@ -88,7 +90,8 @@ TEST_F(AnalyticsTest, TheScreensAndTheLanguagePopupReportThemselvesWhenCreated) 
     ASSERT_TRUE(server.waitForRequests(i + 1));
     EXPECT_EQ(server.requests()[i].target, "/collect?" + Query("1024x768", cases[i].second));
     bool hasAnalyticsLayer = false;
-    for (const auto& child : screen->getChildren()) hasAnalyticsLayer |= dynamic_cast<GoogleAnalytics*>(child.get()) != nullptr;
+    for (const auto& child : screen->getChildren())
+      hasAnalyticsLayer |= dynamic_cast<GoogleAnalytics*>(child.get()) != nullptr;
     EXPECT_TRUE(hasAnalyticsLayer);
   }
   ASSERT_TRUE(pumpUntilAnswered());

@@ -7,8 +7,8 @@
 #include "Other_Games.h"
 #include "core/scene/menu.h"
 #include "core/scene/sprite.h"
-#include "text/label.h"
 #include "tests/app/screen_test_support.h"
+#include "text/label.h"
 
 namespace {
 
@@ -112,12 +112,21 @@ TEST_F(CategoryScreenTest, TheLiveCheckAsksAboutPendingRowsAndKeepsWhatItLearns)
       {"first launch, two answers", none, all, "1:0", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"every row answered", none, all, "1:2:3:4:5:6:7:8:9:10", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
       {"-1 keeps, no digits is 0", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, all, "-1:abc:7x", {0, 0, 7, 0, 0, 0, 0, 0, 0, 0}},
-      {"only pending rows are asked", {5, 0, 3, 0, 0, 0, 0, 0, 0, 9}, {1, 3, 4, 5, 6, 7, 8}, "4:-1:2",
+      {"only pending rows are asked",
+       {5, 0, 3, 0, 0, 0, 0, 0, 0, 9},
+       {1, 3, 4, 5, 6, 7, 8},
+       "4:-1:2",
        {5, 4, 3, 0, 2, 0, 0, 0, 0, 9}},
-      {"empty answer changes nothing", {0, 6, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 2, 3, 4, 5, 6, 7, 8, 9}, "",
+      {"empty answer changes nothing",
+       {0, 6, 0, 0, 0, 0, 0, 0, 0, 0},
+       {0, 2, 3, 4, 5, 6, 7, 8, 9},
+       "",
        {0, 6, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"thousands of fields", none, all, repeatField("3", 4000), std::vector<int>(10, 3)},
-      {"huge numbers saturate", none, all, "123456789012345678901234567890:-98765432109876543210",
+      {"huge numbers saturate",
+       none,
+       all,
+       "123456789012345678901234567890:-98765432109876543210",
        {INT_MAX, INT_MIN, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"all live: empty query", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {}, "0:0", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
   };
@@ -175,8 +184,8 @@ TEST_F(CategoryScreenTest, CreationLogsItsStepsInOrder) {
   const std::string query = joinedIds({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
   EXPECT_EQ(logs, (std::vector<std::string>{"Calling...1", "Calling...1.0", "Calling...1.1", "Calling...1.2",
                                             "All :  " + query, "All  1:  ", "Calling...1.3", "Calling...1.4",
-                                            "Calling...1.5", "Calling...2", "Calling...3", "Calling...4",
-                                            "Calling...5", "Calling...6", "Calling...7", "Calling...8"}));
+                                            "Calling...1.5", "Calling...2", "Calling...3", "Calling...4", "Calling...5",
+                                            "Calling...6", "Calling...7", "Calling...8"}));
   EXPECT_EQ(WhichView, 2);
   EXPECT_FALSE(isMainScreen);
   EXPECT_FALSE(isVideo_On);
@@ -267,7 +276,6 @@ TEST_F(CategoryScreenTest, IconTapsShowComingSoonOrOpenTheStoreAndLockTouchesFor
   tap({(a.maxX() + b.minX()) / 2, a.origin.y + a.size.height / 2});
   EXPECT_TRUE(effectsPlayed().empty());
   EXPECT_TRUE(screen->Touch_Enabled);
-
 }
 
 TEST_F(CategoryScreenTest, IconsAnswerWhereTheyAreDrawnInTheNarrowedPanel) {

@@ -71,9 +71,17 @@ TEST_F(HostBridgeTest, ScaleMyViewReadsTheLeadingNumber) {
   struct Case {
     const char* text;
     int n;
-  } cases[] = {{"89", 89},         {"99", 99},         {"abc", 0},           {"", 0},
-               {"  42px", 42},     {"-5", -5},         {"+7", 7},            {"12.9", 12},
-               {"2147483647", INT_MAX}, {"99999999999999999999", INT_MAX}, {"-99999999999", INT_MIN}};
+  } cases[] = {{"89", 89},
+               {"99", 99},
+               {"abc", 0},
+               {"", 0},
+               {"  42px", 42},
+               {"-5", -5},
+               {"+7", 7},
+               {"12.9", 12},
+               {"2147483647", INT_MAX},
+               {"99999999999999999999", INT_MAX},
+               {"-99999999999", INT_MIN}};
   for (const Case& c : cases) {
     EXPECT_EQ(LeadingInt(c.text), c.n) << c.text;
   }
@@ -92,9 +100,19 @@ TEST_F(HostBridgeTest, ScaleMyViewTakesOnlyAPercentageFrom1To100) {
   struct Case {
     const char* text;
     float scalePixels;  // 0: the view keeps its scale
-  } cases[] = {{"1", 2},       {"100", 101},      {"  42px", 43},  {"89", 90},        {"abc", 0},
-               {"", 0},        {"0", 0},          {"-5xyz", 0},    {"101", 0},        {"-100001", 0},
-               {"-10000001", 0}, {"2147483647", 0}, {"99999999999999999999", 0}};
+  } cases[] = {{"1", 2},
+               {"100", 101},
+               {"  42px", 43},
+               {"89", 90},
+               {"abc", 0},
+               {"", 0},
+               {"0", 0},
+               {"-5xyz", 0},
+               {"101", 0},
+               {"-100001", 0},
+               {"-10000001", 0},
+               {"2147483647", 0},
+               {"99999999999999999999", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ScalePixels = 77.0f;

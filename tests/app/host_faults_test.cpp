@@ -164,7 +164,8 @@ TEST_F(HostFaultTest, CallbacksFromHostThreadsDuringAPlayThroughAllLandOnTheMain
   EXPECT_TRUE(shared);
   const std::vector<std::string> log = logLines(trace);
   size_t scales = 0;
-  for (const std::string& line : log) scales += line.size() > 11 && line.compare(line.size() - 11, 11, " View Scale") == 0;
+  for (const std::string& line : log)
+    scales += line.size() > 11 && line.compare(line.size() - 11, 11, " View Scale") == 0;
   EXPECT_EQ(scales, static_cast<size_t>(host.sent(0) + host.sent(1)));
   EXPECT_GT(host.sent(0), 1000);
   EXPECT_EQ(count(log, "Sharing Done"), static_cast<size_t>(host.sent(2)));
@@ -209,7 +210,9 @@ TEST_F(LiveAnswerFaultTest, MalformedLiveAnswersLeaveTheCategoryScreenWorking) {
       {"every byte", everyByte},
       {"not UTF-8", "\xff\xfe\xc3:\x80\xbf:1"},
       {"only NULs", std::string(64, '\0')},
-      {"NUL first", std::string("\0" "1:1:1", 6)},
+      {"NUL first", std::string("\0"
+                                "1:1:1",
+                                6)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

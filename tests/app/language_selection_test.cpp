@@ -186,7 +186,8 @@ TEST_F(LanguageSelectionTest, BuildsItsButtonsAndBoxAndTellsTheHostItIsOpen) {
   std::vector<eng::Node*> drawn = popup->sortedChildren();
   std::vector<int> drawnTags;
   for (eng::Node* n : drawn)
-    if (!n->getChildren().empty() && dynamic_cast<eng::Menu*>(n)) drawnTags.push_back(n->getChildren()[0].get()->getTag());
+    if (!n->getChildren().empty() && dynamic_cast<eng::Menu*>(n))
+      drawnTags.push_back(n->getChildren()[0].get()->getTag());
   EXPECT_EQ(drawnTags, (std::vector<int>{1000, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1001}));
 
   for (const Language& l : kLanguages) {
@@ -347,7 +348,7 @@ TEST_F(LanguageSelectionTest, OnceALanguageIsChosenThePopupStaysUntilTheNewMainS
   tap(605, 393);  // Japanese
   EXPECT_TRUE(popup->isReloadPending());
   host->clearCalls();
-  tap(880, 691);  // close
+  tap(880, 691);                                     // close
   EXPECT_TRUE(LanguageSelection::CloseOver(below));  // back key
   EXPECT_TRUE(host->calls().empty());
   EXPECT_EQ(below->getChildByTag(ScreenLayer::kPopupTag), popup);

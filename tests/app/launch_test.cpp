@@ -32,9 +32,20 @@ TEST_F(LaunchTest, FirstLaunchWritesThePerLaunchKeysAndTellsTheHostTheLanguageTw
     if (ev == "host.call") order.push_back(std::string(e["method"]) + ":" + std::string(e["arg"]));
     if (ev == "scene") order.push_back("scene:" + std::string(e["name"]));
   }
-  std::vector<std::string> expect = {"call_multilang:13", "SpineIndex", "flush", "IsAppOpenFirsTime_Spine", "flush",
-                                     "SpineResetData", "flush", "Hint_On", "flush", "call_multilang:13",
-                                     "CheckGameStatusOnce", "flush", "hideMore:", "scene:SplashScreen"};
+  std::vector<std::string> expect = {"call_multilang:13",
+                                     "SpineIndex",
+                                     "flush",
+                                     "IsAppOpenFirsTime_Spine",
+                                     "flush",
+                                     "SpineResetData",
+                                     "flush",
+                                     "Hint_On",
+                                     "flush",
+                                     "call_multilang:13",
+                                     "CheckGameStatusOnce",
+                                     "flush",
+                                     "hideMore:",
+                                     "scene:SplashScreen"};
   EXPECT_EQ(order, expect);
   ASSERT_EQ(Icon_Link_Tmp.size(), 10u);
   EXPECT_EQ(Icon_Link_Tmp[1], "com.quorvin.mirabelt");
@@ -65,7 +76,7 @@ TEST_F(LaunchTest, ALargeStoredLoopBoundIsCutShortWithOneLogLine) {
     int stored;
     int passes;
     bool logged;
-  } cases[] = {{0, 0, false},      {1000, 1, false},       {2000, 1001, false},
+  } cases[] = {{0, 0, false},      {1000, 1, false},      {2000, 1001, false},
                {2001, 1001, true}, {3000000, 1001, true}, {INT_MAX, 1001, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);

@@ -91,9 +91,15 @@ TEST_F(MainScreenTest, TheFirstSecondsFollowTheirTimeline) {
     int title, figures;
   };
   const Check checks[] = {
-      {0.0, false, false, 254, 250}, {0.98, false, false, 254, 250}, {1.0, true, false, 254, 250},
-      {1.78, true, false, 254, 250}, {1.8, true, true, 254, 250},    {3.28, true, true, 254, 250},
-      {3.3 + 2 * kFrame, true, true, 255, 250}, {5.0, true, true, 255, 250}, {5.1 + 2 * kFrame, true, true, 255, 255},
+      {0.0, false, false, 254, 250},
+      {0.98, false, false, 254, 250},
+      {1.0, true, false, 254, 250},
+      {1.78, true, false, 254, 250},
+      {1.8, true, true, 254, 250},
+      {3.28, true, true, 254, 250},
+      {3.3 + 2 * kFrame, true, true, 255, 250},
+      {5.0, true, true, 255, 250},
+      {5.1 + 2 * kFrame, true, true, 255, 255},
   };
   for (const Check& c : checks) {
     runTo(c.at);
@@ -241,8 +247,11 @@ TEST_F(MainScreenTest, SunBlinksEvery2Point4SecondsAndRestartsThreeSecondsAfterA
       EXPECT_EQ(sun->fileName(), a.file) << "at " << base + a.t;
     }
   };
-  expectFiles(0, {{1.95, "Level_sun (1).png"}, {2.05, "Level_sun (2).png"}, {2.25, "Level_sun (1).png"},
-                  {4.45, "Level_sun (2).png"}, {4.65, "Level_sun (1).png"}});
+  expectFiles(0, {{1.95, "Level_sun (1).png"},
+                  {2.05, "Level_sun (2).png"},
+                  {2.25, "Level_sun (1).png"},
+                  {4.45, "Level_sun (2).png"},
+                  {4.65, "Level_sun (1).png"}});
 
   runTo(5.0);
   tap(sun->getPosition());
@@ -258,8 +267,11 @@ TEST_F(MainScreenTest, SunBlinksEvery2Point4SecondsAndRestartsThreeSecondsAfterA
   EXPECT_EQ(sun->getOpacity(), 255);
   EXPECT_NEAR(sun->getScaleX(), 1.5f, 1e-4);
   // The old loop would blink at 2.4 s; the restarted one blinks at 3 s.
-  expectFiles(tapped, {{2.5, "Level_sun (1).png"}, {2.95, "Level_sun (1).png"}, {3.05, "Level_sun (2).png"},
-                       {3.25, "Level_sun (1).png"}, {5.45, "Level_sun (2).png"}});
+  expectFiles(tapped, {{2.5, "Level_sun (1).png"},
+                       {2.95, "Level_sun (1).png"},
+                       {3.05, "Level_sun (2).png"},
+                       {3.25, "Level_sun (1).png"},
+                       {5.45, "Level_sun (2).png"}});
 }
 
 TEST_F(MainScreenTest, ASecondSunTapMovesTheRestartAndKeepsOneBlinkLoop) {

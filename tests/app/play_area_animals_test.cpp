@@ -51,8 +51,9 @@ TEST_F(PlayAreaAnimalsTest, TheCurrentAnimalAndTheCompanionsKeepOneIdleWaitingAn
     director().stepFrames(1);
     SCOPED_TRACE(since());
     int k = 0;
-    for (auto [figure, shadow] : {std::pair{s->Animal_Skeleton[4], s->Animal_Shadow[4]},
-                                  std::pair{s->Girl_Skeleton, s->Girl_Shadow}, std::pair{s->Boy_Skeleton, s->Boy_Shadow}}) {
+    for (auto [figure, shadow] :
+         {std::pair{s->Animal_Skeleton[4], s->Animal_Shadow[4]}, std::pair{s->Girl_Skeleton, s->Girl_Shadow},
+          std::pair{s->Boy_Skeleton, s->Boy_Shadow}}) {
       const int waiting = queuedCount(figure);
       ASSERT_LE(waiting, 1);
       emptyFrames[k] = waiting == 0 ? emptyFrames[k] + 1 : 0;
@@ -178,7 +179,8 @@ TEST_F(PlayAreaAnimalsTest, AFigureWithoutCandidatesStandsStillAndTakesNoHarm) {
   std::stringstream text;
   text << in.rdbuf();
   std::string json = text.str();
-  for (size_t at = json.find("\"idle\""); at != std::string::npos; at = json.find("\"idle\"")) json.replace(at, 6, "\"rest\"");
+  for (size_t at = json.find("\"idle\""); at != std::string::npos; at = json.find("\"idle\""))
+    json.replace(at, 6, "\"rest\"");
   std::ofstream(dir.file("plain.json")) << json;
   for (const char* f : {"tiny.atlas", "tiny.png"}) {
     std::ifstream src(testing_support::fixturePath(std::string("skeleton/") + f), std::ios::binary);

@@ -8,9 +8,9 @@
 #include "core/scene/menu.h"
 #include "core/scene/sprite.h"
 #include "skeleton/skeleton_node.h"
+#include "tests/app/app_fixture.h"
 #include "text/label.h"
 #include "video/video_player.h"
-#include "tests/app/app_fixture.h"
 
 namespace testing_support {
 

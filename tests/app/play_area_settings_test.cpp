@@ -61,7 +61,8 @@ class PlayAreaSettingsTest : public testing_support::PlayAreaTest {
   std::string savedPicture() const { return eng::Files::instance().writablePath("Image_Save.png"); }
   static std::vector<std::string> hostCalls(const TraceCapture& trace) {
     std::vector<std::string> out;
-    for (const auto& e : trace.named("host.call")) out.push_back(std::string(e["method"]) + ":" + std::string(e["arg"]));
+    for (const auto& e : trace.named("host.call"))
+      out.push_back(std::string(e["method"]) + ":" + std::string(e["arg"]));
     return out;
   }
 };
@@ -76,14 +77,16 @@ TEST_F(PlayAreaSettingsTest, TheGearSlidesTheItemsOutAndBackAndIgnoresTouchesWhi
   EXPECT_FALSE(s->Touch_Enabled);
   runUntil(1.2);
   EXPECT_FLOAT_EQ(s->Setting_Gear->getScaleX(), 0.75f);  // half-way through its press
-  tap(s->Setting_Gear);  // ignored while the items slide
+  tap(s->Setting_Gear);                                  // ignored while the items slide
   EXPECT_TRUE(s->Setting_Open);
   runUntil(1.3);
   struct Item {
     eng::Sprite* sprite;
     float x;
     int z;
-  } items[] = {{s->Setting_Home, 150, 1009}, {s->Setting_Share, 240, 1008}, {s->Setting_Voice, 330, 1007},
+  } items[] = {{s->Setting_Home, 150, 1009},
+               {s->Setting_Share, 240, 1008},
+               {s->Setting_Voice, 330, 1007},
                {s->Setting_Hint, 420, 1006}};
   for (const Item& i : items) {
     EXPECT_EQ(i.sprite->getPosition(), eng::Vec2(i.x, 720));
@@ -209,8 +212,8 @@ TEST_F(PlayAreaSettingsTest, AShareSavesTheBoardWithoutPanelAndButtonsAndWaitsFo
   EXPECT_FALSE(s->Touch_Enabled);
   EXPECT_FALSE(s->Video_Menu->isEnabled());
   // The figures stand in their setup pose, with nothing to play.
-  for (eng::SkeletonNode* n : {s->Girl_Skeleton, s->Girl_Shadow, s->Boy_Skeleton, s->Boy_Shadow,
-                               s->Animal_Skeleton[5], s->Animal_Shadow[5]})
+  for (eng::SkeletonNode* n :
+       {s->Girl_Skeleton, s->Girl_Shadow, s->Boy_Skeleton, s->Boy_Shadow, s->Animal_Skeleton[5], s->Animal_Shadow[5]})
     EXPECT_EQ(currentAnimation(n), "");
   {
     Picture saved(savedPicture());
@@ -220,8 +223,8 @@ TEST_F(PlayAreaSettingsTest, AShareSavesTheBoardWithoutPanelAndButtonsAndWaitsFo
     Picture shot(before);
     ASSERT_TRUE(shot.ok());
     // Where the gear, the items and the buttons were, the board shows through...
-    for (eng::Vec2 p : {eng::Vec2{60, 720}, eng::Vec2{240, 720}, eng::Vec2{807, 571}, eng::Vec2{512, 198},
-                        eng::Vec2{213, 455}})
+    for (eng::Vec2 p :
+         {eng::Vec2{60, 720}, eng::Vec2{240, 720}, eng::Vec2{807, 571}, eng::Vec2{512, 198}, eng::Vec2{213, 455}})
       EXPECT_GT(distance(saved.at(p.x, p.y), shot.at(p.x, p.y)), 30) << p.x << "," << p.y;
     // ...and the rest of the board is as it was.
     for (eng::Vec2 p : {eng::Vec2{700, 740}, eng::Vec2{1010, 150}, eng::Vec2{300, 20}})

@@ -46,14 +46,22 @@ TEST_F(PlayAreaCreationTest, BuildsTheBoardItsFiguresAndButtonsWhereTheyBelong) 
     float x, y, sx, sy;
     int z;
   } placed[] = {
-      {s->Bg_Sprite, 512, 384, 1, 1, 1},        {s->Girl_Stand, 84, 50, 1, 1, 2},
-      {s->Boy_Stand, 940, 50, 1, 1, 2},         {s->Name_Board, 512, 66, 1, 1, 2},
-      {s->Animal_Board, 512, 447, 0.85f, 1, 2}, {s->Video_Frame, 512, 466, 0.98f, 1.3f, 2},
-      {s->Girl_Shadow, 76, 59, -0.9f, 1, 3},    {s->Girl_Skeleton, 76, 64, -0.9f, 1, 3},
-      {s->Boy_Shadow, 931, 17, 0.9f, 1, 3},     {s->Boy_Skeleton, 931, 22, 0.9f, 1, 3},
-      {s->Setting_Gear, 60, 720, 0.85f, 1, 1010}, {s->Setting_Hint, 60, 720, 0.85f, 1, 1006},
-      {s->Next_Button, 807, 571, 0.85f, 1, 0},  {s->Prev_Button, 213, 571, 0.85f, 1, 0},
-      {s->Video_Button, 213, 455, 0.85f, 1, 0}, {s->Cartoon_Button, 807, 455, 0.85f, 1, 0},
+      {s->Bg_Sprite, 512, 384, 1, 1, 1},
+      {s->Girl_Stand, 84, 50, 1, 1, 2},
+      {s->Boy_Stand, 940, 50, 1, 1, 2},
+      {s->Name_Board, 512, 66, 1, 1, 2},
+      {s->Animal_Board, 512, 447, 0.85f, 1, 2},
+      {s->Video_Frame, 512, 466, 0.98f, 1.3f, 2},
+      {s->Girl_Shadow, 76, 59, -0.9f, 1, 3},
+      {s->Girl_Skeleton, 76, 64, -0.9f, 1, 3},
+      {s->Boy_Shadow, 931, 17, 0.9f, 1, 3},
+      {s->Boy_Skeleton, 931, 22, 0.9f, 1, 3},
+      {s->Setting_Gear, 60, 720, 0.85f, 1, 1010},
+      {s->Setting_Hint, 60, 720, 0.85f, 1, 1006},
+      {s->Next_Button, 807, 571, 0.85f, 1, 0},
+      {s->Prev_Button, 213, 571, 0.85f, 1, 0},
+      {s->Video_Button, 213, 455, 0.85f, 1, 0},
+      {s->Cartoon_Button, 807, 455, 0.85f, 1, 0},
       {s->RealSound_Button, 512, 198, 0.85f, 1, 0},
   };
   for (const Placed& p : placed) {
@@ -250,17 +258,17 @@ TEST_F(PlayAreaCreationTest, TheFirstVisitShowsTheHintAndSpellsHalfASecondAfterI
   enter({.hint = true});
   EXPECT_TRUE(screen->Hint_Open);
   EXPECT_EQ(screen->Hint_Layer->getPosition(), eng::Vec2(0, 0));
-  for (eng::Menu* m : {screen->Next_Menu, screen->Prev_Menu, screen->Video_Menu, screen->Cartoon_Menu,
-                       screen->RealSound_Menu})
+  for (eng::Menu* m :
+       {screen->Next_Menu, screen->Prev_Menu, screen->Video_Menu, screen->Cartoon_Menu, screen->RealSound_Menu})
     EXPECT_FALSE(m->isEnabled());
   EXPECT_EQ(screen->Hint_Cartoon_Text->getString(), "Cartoon image for animals");
   EXPECT_EQ(screen->Hint_Video_Text->getTextColor().r, 72);
 
   runUntil(1.0);
   // Behind the popup nothing answers: not the animal, the name, the girl, the gear or a button.
-  for (const eng::Node* n : std::vector<const eng::Node*>{screen->Animal_Skeleton[0], screen->Name_Letter[0][0],
-                                                          screen->Girl_Skeleton, screen->Setting_Gear,
-                                                          screen->RealSound_Button})
+  for (const eng::Node* n :
+       std::vector<const eng::Node*>{screen->Animal_Skeleton[0], screen->Name_Letter[0][0], screen->Girl_Skeleton,
+                                     screen->Setting_Gear, screen->RealSound_Button})
     tap(n);
   EXPECT_TRUE(trace.named("sound.play").empty());
   EXPECT_FALSE(screen->Setting_Open);

@@ -196,8 +196,10 @@ TEST_F(PlayAreaTouchTest, LeavingDuringTheSpellingStopsIt) {
     }
     runUntil(1.5);
     TraceCapture trace;
-    if (home) tap(screen->Setting_Home);
-    else backKey();
+    if (home)
+      tap(screen->Setting_Home);
+    else
+      backKey();
     runUntil(6.0);
     ASSERT_EQ(runningSceneName(), "Other_Games");
     for (const auto& [file, t] : plays(trace)) EXPECT_EQ(file, "otherbutton.mp3") << t;

@@ -196,7 +196,8 @@ TEST_F(CustomActionsTest, TagAndZOrderActionsActWhenTheSequenceReachesThem) {
   std::vector<int> tagsAtEnds;
   n->runAction(eng::Sequence::make(eng::MoveBy::create(0.5f, {10, 0}), TagChange::create(7u),
                                    eng::CallFunc::create([&] { tagsAtEnds.push_back(n->getTag()); }),
-                                   eng::MoveBy::create(0.5f, {10, 0}), ZorderGlobal::create(5u), ZorderLocal::create(3u)));
+                                   eng::MoveBy::create(0.5f, {10, 0}), ZorderGlobal::create(5u),
+                                   ZorderLocal::create(3u)));
   runFor(0.25);
   EXPECT_EQ(n->getTag(), 1);
   runFor(0.3);

@@ -57,8 +57,7 @@ class Probe : public IntervalAction {
 };
 
 TEST_F(ActionsTest, SequenceRunsMembersInTurnOnTheVirtualClock) {
-  node()->runAction(Sequence::make(mark("a"), DelayTime::create(0.5f), mark("b"), DelayTime::create(1.0f),
-                                   mark("c")));
+  node()->runAction(Sequence::make(mark("a"), DelayTime::create(0.5f), mark("b"), DelayTime::create(1.0f), mark("c")));
   runUntil(2.0);
   ASSERT_EQ(log.size(), 3u);
   // The first frame after runAction starts the clock; a zero-duration member

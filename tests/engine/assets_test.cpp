@@ -16,8 +16,8 @@
 #include "plist/plist.h"
 #include "render/texture.h"
 #include "skeleton/skeleton_node.h"
-#include "video/ffmpeg/ffmpeg_video_decoder.h"
 #include "tests/support/engine_fixture.h"
+#include "video/ffmpeg/ffmpeg_video_decoder.h"
 
 namespace {
 
@@ -103,13 +103,15 @@ TEST_F(AssetsTest, SkeletonsLoadWithTheirAtlasesAndShadowsShareTheirAnimations) 
       {"boy", {"Idle", "Happy", "say_yes", "cute_smile", "look_around", "wave", "Dance", "walk"}},
   };
   for (const auto& n : named) {
-    eng::SkeletonNode* s = eng::SkeletonNode::create(std::string(n.base) + ".json", std::string(n.base) + ".atlas", 1.0f);
+    eng::SkeletonNode* s =
+        eng::SkeletonNode::create(std::string(n.base) + ".json", std::string(n.base) + ".atlas", 1.0f);
     ASSERT_NE(s, nullptr) << n.base;
     EXPECT_EQ(s->animationNames(), n.names) << n.base;
   }
   for (const char* animal : {"ant", "Camel", "Donkey", "Eagle", "Fox", "iguana", "mouse", "ostrich", "Owl", "Quail",
                              "Snake", "Spider", "Turkey", "Vulture"}) {
-    eng::SkeletonNode* s = eng::SkeletonNode::create(std::string(animal) + ".json", std::string(animal) + ".atlas", 1.0f);
+    eng::SkeletonNode* s =
+        eng::SkeletonNode::create(std::string(animal) + ".json", std::string(animal) + ".atlas", 1.0f);
     ASSERT_NE(s, nullptr) << animal;
     int idles = 0, taps = 0;
     for (const auto& name : s->animationNames()) {

@@ -124,7 +124,8 @@ TEST_F(AudioMixer, StoppingAFinishedStoppedOrZeroIdLeavesOtherEffectsAlone) {
 
 TEST_F(AudioMixer, IdsAreNeverZeroAndNeverReused) {
   std::vector<unsigned> ids;
-  for (const char* file : {"tone_1s.mp3", "missing.mp3", "tone_1s.mp3", "broken.mp3"}) ids.push_back(audio().playEffect(file));
+  for (const char* file : {"tone_1s.mp3", "missing.mp3", "tone_1s.mp3", "broken.mp3"})
+    ids.push_back(audio().playEffect(file));
   audio().stopAllEffects();
   // A new device does not restart the numbering.
   audio().setDevice(std::make_unique<RecordingAudioDevice>());

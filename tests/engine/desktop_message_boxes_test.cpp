@@ -15,9 +15,9 @@
 #include "platform/device.h"
 #include "plist/plist.h"
 #include "render/render_device.h"
+#include "tests/support/engine_fixture.h"
 #include "text/font_library.h"
 #include "text/label.h"
-#include "tests/support/engine_fixture.h"
 
 using namespace eng;
 

@@ -7,33 +7,33 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
-#include <sstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "audio/audio.h"
 #include "base/files.h"
 #include "base/log.h"
+#include "core/director/director.h"
+#include "core/input/event_dispatcher.h"
+#include "core/scene/scene.h"
+#include "core/scene/sprite.h"
 #include "desktop/desktop_loop.h"
 #include "desktop/desktop_message_boxes.h"
 #include "desktop/desktop_window.h"
-#include "core/director/director.h"
 #include "host/desktop/desktop_host_bridge.h"
 #include "host/host_bridge.h"
 #include "host/host_callbacks.h"
-#include "core/input/event_dispatcher.h"
 #include "platform/application.h"
 #include "platform/device.h"
 #include "render/render_device.h"
 #include "render/texture.h"
 #include "runner/runner.h"
-#include "core/scene/scene.h"
-#include "core/scene/sprite.h"
 #include "tests/support/test_support.h"
 
 namespace eng {
@@ -127,9 +127,7 @@ class ProbeApp : public Application {
   }
 };
 
-HostClassTable probeClasses() {
-  return {{kHost, {{"live", kStringString}, {"share", kVoidString}}}};
-}
+HostClassTable probeClasses() { return {{kHost, {{"live", kStringString}, {"share", kVoidString}}}}; }
 
 class DesktopTest : public ::testing::Test {
  protected:
@@ -202,9 +200,8 @@ class DesktopTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(runner->prepare(error)) << error;
     app = std::make_unique<ProbeApp>();
-    loop = std::make_unique<DesktopLoop>(*window, *runner, *app, DesktopClock{[this] { return now; }, [this](double s) {
-                                                                                 now += s;
-                                                                               }});
+    loop = std::make_unique<DesktopLoop>(*window, *runner, *app,
+                                         DesktopClock{[this] { return now; }, [this](double s) { now += s; }});
     if (!record.empty()) {
       ASSERT_TRUE(loop->record(record, error)) << error;
     }
@@ -361,9 +358,8 @@ TEST_F(DesktopTest, OnlyTheBackKeysReachTheAppAndTheWindowKeepsItsOwn) {
     bool back;  // reaches the app as the back key; otherwise nothing at all
   };
   const std::vector<Case> cases = {
-      {SDLK_ESCAPE, true}, {SDLK_BACKSPACE, true}, {SDLK_AC_BACK, true}, {SDLK_RETURN, false},
-      {SDLK_SPACE, false}, {SDLK_q, false},        {SDLK_F9, false},     {SDLK_MENU, false},
-      {SDLK_KP_ENTER, false}, {SDLK_LEFT, false},
+      {SDLK_ESCAPE, true}, {SDLK_BACKSPACE, true}, {SDLK_AC_BACK, true}, {SDLK_RETURN, false},   {SDLK_SPACE, false},
+      {SDLK_q, false},     {SDLK_F9, false},       {SDLK_MENU, false},   {SDLK_KP_ENTER, false}, {SDLK_LEFT, false},
   };
   for (const Case& c : cases) {
     seen.released.clear();
@@ -496,17 +492,15 @@ TEST_F(DesktopTest, AMessageBoxShowsOverThePictureAndTakesOnlyItsOwnClicksAndRet
   loop->finish();
   // The recording holds the app's touch only.
   const std::vector<std::string> lines = scriptLines(readText(record));
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("down", 0) == 0; }),
-            1);
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("key", 0) == 0; }),
-            0);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("down", 0) == 0; }), 1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("key", 0) == 0; }), 0);
 }
 
 TEST(StatsOverlayTest, KeepsTheLastFramesCostAndTheSlowestOfTheLastSecond) {
   StatsOverlay stats;
   struct Step {
     double now, cost, slowest;
-  } steps[] = {{0.0, 0.004, 0.004}, {0.1, 0.020, 0.020}, {0.5, 0.003, 0.020},
+  } steps[] = {{0.0, 0.004, 0.004},  {0.1, 0.020, 0.020}, {0.5, 0.003, 0.020},
                {1.05, 0.002, 0.020}, {1.1, 0.005, 0.005}, {2.5, 0.001, 0.001}};
   for (const Step& s : steps) {
     stats.frameShown(s.now, s.cost);
@@ -601,8 +595,7 @@ TEST_F(DesktopTest, ARecordedSessionReplaysHeadlessToTheSameTrace) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "answer live 1:0:1") << "the launch's answer opens the script";
   for (const char* expected : {"down 200 568", "move 320 508", "up 322 506", "host shareDone", "host scale 89",
-                               "background", "foreground", "key back", "answer live 1:0",
-                               "answer live 0:1"}) {
+                               "background", "foreground", "key back", "answer live 1:0", "answer live 0:1"}) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << " in\n" << text;
   }
   auto starting = [&](const char* word) {

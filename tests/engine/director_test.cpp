@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/actions/action.h"
+#include "core/scene/node.h"
+#include "core/scene/sprite.h"
 #include "render/render_device.h"
 #include "render/texture.h"
-#include "core/scene/sprite.h"
-#include "core/scene/node.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace eng;
@@ -189,7 +189,10 @@ TEST_F(DirectorTest, TransitionSwapsAtHalfTimeBlocksInputAndReportsTheIncomingSc
   Node* target = Node::create();
   in->addChild(target);
   TouchListener* l = TouchListener::create();
-  l->onTouchBegan = [&](Touch*, Event*) { ++touches; return true; };
+  l->onTouchBegan = [&](Touch*, Event*) {
+    ++touches;
+    return true;
+  };
   target->addTouchListener(l);
   // Timers of the incoming scene count from the start of the transition.
   std::vector<double> fired;

@@ -31,8 +31,10 @@ const char* const kInstance = "()Lorg/example/app/HostActivity;";
 HostClassTable appClasses() {
   return {
       {kActivity, {{"showMore", kInstance}, {"call_multilang", kVoidString}}},
-      {kService, {{"availableOnGooglePlay", kStringString}, {"RedirectToStore", kVoidString},
-                  {"join", "(Ljava/lang/String;Ljava/lang/String;)V"}}},
+      {kService,
+       {{"availableOnGooglePlay", kStringString},
+        {"RedirectToStore", kVoidString},
+        {"join", "(Ljava/lang/String;Ljava/lang/String;)V"}}},
   };
 }
 
@@ -59,9 +61,9 @@ TEST_F(HostTest, LookupsFindOnlyListedClassMethodAndSignature) {
   const std::vector<Case> cases = {
       {kActivity, "showMore", kInstance, true},
       {kService, "availableOnGooglePlay", kStringString, true},
-      {kActivity, "showMore", "()V", false},                  // another signature
-      {kActivity, "hideMore", kInstance, false},              // not listed
-      {kActivity, "RedirectToStore", kVoidString, false},     // listed on the other class
+      {kActivity, "showMore", "()V", false},               // another signature
+      {kActivity, "hideMore", kInstance, false},           // not listed
+      {kActivity, "RedirectToStore", kVoidString, false},  // listed on the other class
       {"org/example/app/Missing", "showMore", kInstance, false},
       {"", "", "", false},
   };
@@ -92,11 +94,10 @@ TEST_F(HostTest, CallsAreTracedAndAnsweredAndLeaveNoReferenceBehind) {
 
   EXPECT_TRUE(hostCallStaticVoid(host, kActivity, "call_multilang", kVoidString, std::to_string(54)));
   EXPECT_TRUE(hostCallStaticObject(host, kActivity, "showMore", kInstance));
-  EXPECT_EQ(hostCallStaticString(host, kService, "availableOnGooglePlay", kStringString, "a.b:c.d"),
-            std::string()) << "no answer set yet";
+  EXPECT_EQ(hostCallStaticString(host, kService, "availableOnGooglePlay", kStringString, "a.b:c.d"), std::string())
+      << "no answer set yet";
   host.setAnswer("availableOnGooglePlay", "a.b:1 c.d:0");
-  EXPECT_EQ(hostCallStaticString(host, kService, "availableOnGooglePlay", kStringString, "a.b:c.d"),
-            "a.b:1 c.d:0");
+  EXPECT_EQ(hostCallStaticString(host, kService, "availableOnGooglePlay", kStringString, "a.b:c.d"), "a.b:1 c.d:0");
   EXPECT_TRUE(hostCallStaticVoid(host, kService, "join", "(Ljava/lang/String;Ljava/lang/String;)V", "x", "y z"));
   // Failed lookups call nothing and say so to the caller.
   EXPECT_FALSE(hostCallStaticVoid(host, kActivity, "hideMore", kInstance));
@@ -111,12 +112,21 @@ TEST_F(HostTest, CallsAreTracedAndAnsweredAndLeaveNoReferenceBehind) {
   const std::vector<nlohmann::json> expected = {
       {{"ev", "host.call"}, {"class", kActivity}, {"method", "call_multilang"}, {"sig", kVoidString}, {"arg", "54"}},
       {{"ev", "host.call"}, {"class", kActivity}, {"method", "showMore"}, {"sig", kInstance}, {"arg", ""}},
-      {{"ev", "host.call"}, {"class", kService}, {"method", "availableOnGooglePlay"}, {"sig", kStringString},
+      {{"ev", "host.call"},
+       {"class", kService},
+       {"method", "availableOnGooglePlay"},
+       {"sig", kStringString},
        {"arg", "a.b:c.d"}},
-      {{"ev", "host.call"}, {"class", kService}, {"method", "availableOnGooglePlay"}, {"sig", kStringString},
+      {{"ev", "host.call"},
+       {"class", kService},
+       {"method", "availableOnGooglePlay"},
+       {"sig", kStringString},
        {"arg", "a.b:c.d"}},
-      {{"ev", "host.call"}, {"class", kService}, {"method", "join"},
-       {"sig", "(Ljava/lang/String;Ljava/lang/String;)V"}, {"arg", "x,y z"}},
+      {{"ev", "host.call"},
+       {"class", kService},
+       {"method", "join"},
+       {"sig", "(Ljava/lang/String;Ljava/lang/String;)V"},
+       {"arg", "x,y z"}},
   };
   EXPECT_EQ(seen, expected);
   ASSERT_EQ(host.calls().size(), 5u);
@@ -161,8 +171,8 @@ TEST_F(HostTest, HelpersReleaseArgumentsThenClassThenResult) {
   OrderedHost host(appClasses());
   host.setAnswer("availableOnGooglePlay", "yes");
   EXPECT_EQ(hostCallStaticString(host, kService, "availableOnGooglePlay", kStringString, "ids"), "yes");
-  EXPECT_EQ(host.log, (std::vector<std::string>{"call", "release string ids", "release class", "read result",
-                                                "release result"}));
+  EXPECT_EQ(host.log,
+            (std::vector<std::string>{"call", "release string ids", "release class", "read result", "release result"}));
   EXPECT_EQ(host.liveRefs(), 0u);
 }
 
@@ -171,8 +181,8 @@ TEST_F(HostTest, ScriptedHostCountsMisuseOfReferences) {
   TraceCapture trace;
   HostString s = host.newStringUTF("once");
   host.deleteLocalRef(s);
-  host.deleteLocalRef(s);                 // twice
-  EXPECT_EQ(host.getStringUTF(s), "");    // read after release
+  host.deleteLocalRef(s);               // twice
+  EXPECT_EQ(host.getStringUTF(s), "");  // read after release
   HostMethodInfo missing;
   EXPECT_FALSE(host.getStaticMethodInfo(missing, kActivity, "nope", "()V"));
   host.callStaticVoidMethod(missing, {});  // the caller ignored the failed lookup
@@ -180,8 +190,8 @@ TEST_F(HostTest, ScriptedHostCountsMisuseOfReferences) {
   ASSERT_TRUE(host.getStaticMethodInfo(info, kActivity, "call_multilang", kVoidString));
   EXPECT_EQ(host.getStringUTF(info.classRef), "");  // a class is no string
   host.deleteLocalRef(info.classRef);
-  host.callStaticVoidMethod(info, {});     // the class was released before the call
-  host.deleteLocalRef({});                 // an empty handle is no misuse
+  host.callStaticVoidMethod(info, {});  // the class was released before the call
+  host.deleteLocalRef({});              // an empty handle is no misuse
 
   EXPECT_EQ(host.badRefUses(), 5u);
   EXPECT_EQ(trace.named("log").size(), 5u);

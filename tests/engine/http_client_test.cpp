@@ -252,9 +252,8 @@ TEST_F(HttpClientTest, BodiesOverTheCapFail) {
     bool ok;
   };
   const std::vector<Case> cases = {
-      {4096, 4096, true, true},          {4096, 4096, false, true},
-      {4096, 4097, true, false},         {4096, 4097, false, false},
-      {1 << 20, 8 << 20, true, false},   {1 << 20, 8 << 20, false, false},
+      {4096, 4096, true, true},   {4096, 4096, false, true},       {4096, 4097, true, false},
+      {4096, 4097, false, false}, {1 << 20, 8 << 20, true, false}, {1 << 20, 8 << 20, false, false},
   };
   LoopbackHttpServer server;
   for (const Case& c : cases) {

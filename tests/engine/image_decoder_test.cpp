@@ -124,7 +124,7 @@ TEST(ImageDecoderTest, PicturesOverTheSideCapAreRefusedBeforeDecoding) {
     bool decodes;
   };
   const Case cases[] = {
-      {4096, 2, true, true},  {2, 4096, true, true},       {4097, 2, true, false},
+      {4096, 2, true, true},  {2, 4096, true, true},        {4097, 2, true, false},
       {2, 4097, true, false}, {20000, 20000, false, false}, {0xffffffffu, 1, false, false},
   };
   for (const Case& c : cases) {
@@ -148,9 +148,10 @@ TEST(ImageDecoderTest, PicturesOverTheSideCapAreRefusedBeforeDecoding) {
   jpeg.resize(static_cast<size_t>(SDL_RWtell(rw)));
   SDL_RWclose(rw);
   SDL_FreeSurface(wide);
-  const std::vector<unsigned char> header = {0xff, 0xd8, 0xff, 0xc0, 0, 17, 8, 0xfd, 0xe8, 0xfd, 0xe8, 3,
-                                             1,    0x11, 0,    2,    0x11, 1, 3, 0x11, 1,    0xff, 0xd9};
-  for (const auto& [bytes, size] : {std::pair{jpeg, std::string("4097x8")}, std::pair{header, std::string("65000x65000")}}) {
+  const std::vector<unsigned char> header = {0xff, 0xd8, 0xff, 0xc0, 0,    17, 8, 0xfd, 0xe8, 0xfd, 0xe8, 3,
+                                             1,    0x11, 0,    2,    0x11, 1,  3, 0x11, 1,    0xff, 0xd9};
+  for (const auto& [bytes, size] :
+       {std::pair{jpeg, std::string("4097x8")}, std::pair{header, std::string("65000x65000")}}) {
     std::string why;
     EXPECT_EQ(eng::decodeImage(bytes.data(), bytes.size(), why), nullptr);
     EXPECT_EQ(why, size + " is larger than the 4096 pixels a picture may be on each side");
@@ -205,8 +206,9 @@ TEST_F(TextureFaultTest, APictureOverTheSideCapGivesOneLine) {
   EXPECT_EQ(eng::TextureCache::instance().load("huge.png"), nullptr);
   const auto logs = trace.named("log");
   ASSERT_EQ(logs.size(), 1u);
-  EXPECT_EQ(logs[0]["text"],
-            "texture: cannot load \"huge.png\": 16384x16384 is larger than the 4096 pixels a picture may be on each side");
+  EXPECT_EQ(
+      logs[0]["text"],
+      "texture: cannot load \"huge.png\": 16384x16384 is larger than the 4096 pixels a picture may be on each side");
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/engine_fixture.h"
 #include "text/font_library.h"
 #include "text/label.h"
-#include "tests/support/engine_fixture.h"
 
 using namespace eng;
 
@@ -27,8 +27,8 @@ class LabelTest : public testing_support::EngineTest {
     EngineTest::TearDown();
     FontLibrary::instance().closeAll();  // the temp folder's fonts go with it
   }
-  Label* latin(const std::string& text, float size = 40, Size dims = {0, 0},
-               TextHAlign h = TextHAlign::Left, TextVAlign v = TextVAlign::Top) {
+  Label* latin(const std::string& text, float size = 40, Size dims = {0, 0}, TextHAlign h = TextHAlign::Left,
+               TextVAlign v = TextVAlign::Top) {
     Label* l = Label::createWithTTF(text, "latin.ttf", size, dims, h, v);
     EXPECT_NE(l, nullptr);
     return l;
@@ -103,10 +103,10 @@ struct OrderCase {
 
 TEST_F(LabelTest, RightToLeftTextReadsFromTheRight) {
   const OrderCase cases[] = {
-      {"abc نملة", "abc", "نملة"},      // a left-to-right line with an Arabic word
-      {"نملة abc", "abc", "نملة"},      // a right-to-left line with a Latin word
-      {"جمل 123", "123", "جمل"},        // digits keep their own order
-      {"نملة جمل", "جمل", "نملة"},     // one run: the shaper orders the words
+      {"abc نملة", "abc", "نملة"},  // a left-to-right line with an Arabic word
+      {"نملة abc", "abc", "نملة"},  // a right-to-left line with a Latin word
+      {"جمل 123", "123", "جمل"},    // digits keep their own order
+      {"نملة جمل", "جمل", "نملة"},  // one run: the shaper orders the words
   };
   for (const OrderCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -172,9 +172,8 @@ TEST_F(LabelTest, RunsCarryTheScriptOfTheirLetters) {
   // Scripts are shaped by name, so every script needs its own: Latin with
   // marks, scripts of the app's languages, and scripts beyond them.
   const ScriptCase cases[] = {
-      {"Ñandú", "Latn"},    {"Ελληνικά", "Grek"},     {"Привет", "Cyrl"},  {"नमस्ते", "Deva"},
-      {"こんにちは", "Hira"}, {"ᏣᎳᎩ", "Cher"},          {"ⵜⴰⵎⴰⵣⵉⵖⵜ", "Tfng"}, {"ᠮᠣᠩᠭᠣᠯ", "Mong"},
-      {"ꦗꦮ", "Java"},       {"ސަލާމް", "Thaa"},
+      {"Ñandú", "Latn"}, {"Ελληνικά", "Grek"}, {"Привет", "Cyrl"}, {"नमस्ते", "Deva"}, {"こんにちは", "Hira"},
+      {"ᏣᎳᎩ", "Cher"},   {"ⵜⴰⵎⴰⵣⵉⵖⵜ", "Tfng"}, {"ᠮᠣᠩᠭᠣᠯ", "Mong"}, {"ꦗꦮ", "Java"},   {"ސަލާމް", "Thaa"},
   };
   for (const ScriptCase& c : cases) {
     SCOPED_TRACE(c.text);

@@ -23,8 +23,20 @@ const std::vector<std::string> kKeys = {
     "Cartoon image for animals",
     "Real video of animals",
     "Real sounds of animals",
-    "Ant", "Camel", "Donkey", "Eagle", "Fox", "Iguana", "Mouse",
-    "Ostrich", "Owl", "Quail", "Snake", "Spider", "Turkey", "Vulture",
+    "Ant",
+    "Camel",
+    "Donkey",
+    "Eagle",
+    "Fox",
+    "Iguana",
+    "Mouse",
+    "Ostrich",
+    "Owl",
+    "Quail",
+    "Snake",
+    "Spider",
+    "Turkey",
+    "Vulture",
 };
 
 class MultiLanguage : public ::testing::Test {

@@ -114,17 +114,17 @@ TEST_F(ParticleSystemTest, EmissionIsTheSameForTheSameSeed) {
 TEST_F(ParticleSystemTest, GravityAndRadiusModesMoveParticles) {
   // One particle each, emitted on the first frame.
   ParticleSystem* thrown = add(write("thrown.plist", {{"maxParticles", "<integer>1</integer>"},
-                                                     {"emissionRate", "<real>1000</real>"},
-                                                     {"angle", "<real>90</real>"},
-                                                     {"speed", "<real>100</real>"},
-                                                     {"gravityy", "<real>-100</real>"}}));
+                                                      {"emissionRate", "<real>1000</real>"},
+                                                      {"angle", "<real>90</real>"},
+                                                      {"speed", "<real>100</real>"},
+                                                      {"gravityy", "<real>-100</real>"}}));
   ParticleSystem* circling = add(write("circling.plist", {{"maxParticles", "<integer>1</integer>"},
-                                                         {"emissionRate", "<real>1000</real>"},
-                                                         {"emitterType", "<integer>1</integer>"},
-                                                         {"particleLifespan", "<real>2</real>"},
-                                                         {"maxRadius", "<real>50</real>"},
-                                                         {"minRadius", "<real>10</real>"},
-                                                         {"rotatePerSecond", "<real>90</real>"}}));
+                                                          {"emissionRate", "<real>1000</real>"},
+                                                          {"emitterType", "<integer>1</integer>"},
+                                                          {"particleLifespan", "<real>2</real>"},
+                                                          {"maxRadius", "<real>50</real>"},
+                                                          {"minRadius", "<real>10</real>"},
+                                                          {"rotatePerSecond", "<real>90</real>"}}));
   ASSERT_NE(thrown, nullptr);
   ASSERT_NE(circling, nullptr);
   runUntil(0.5);
@@ -154,14 +154,17 @@ TEST_F(ParticleSystemTest, PositionTypeDecidesWhatLivingParticlesFollow) {
     SCOPED_TRACE(std::string(c.type) + (c.moveEmitter ? " emitter" : " parent"));
     Node* parent = Node::create();
     scene->addChild(parent);
-    ParticleSystem* p = add(write("still.plist", {{"positionType", std::string("<integer>") + c.type + "</integer>"}}), parent);
+    ParticleSystem* p =
+        add(write("still.plist", {{"positionType", std::string("<integer>") + c.type + "</integer>"}}), parent);
     ASSERT_NE(p, nullptr);
     p->setPosition(100, 100);
     const double t0 = director().time();
     runUntil(t0 + 0.5);
     ASSERT_GT(p->getParticleCount(), 0);
-    if (c.moveEmitter) p->setPosition(200, 100);
-    else parent->setPosition(50, 0);
+    if (c.moveEmitter)
+      p->setPosition(200, 100);
+    else
+      parent->setPosition(50, 0);
     for (Vec2 v : p->particlePositions()) {
       EXPECT_NEAR(v.x, c.expected.x, 0.01);
       EXPECT_NEAR(v.y, c.expected.y, 0.01);
@@ -199,8 +202,8 @@ SDL_Color pixel(SDL_Surface* s, int x, int y) {
 TEST_F(ParticleSystemTest, DrawsTexturedSquaresWithTheNodeTransformAndOpacity) {
   ParticleSystem* plain = add(write("still.plist"));
   // One particle: additive ones add up where they overlap.
-  ParticleSystem* faint = add(write("glow.plist", {{"blendFuncDestination", "<integer>1</integer>"},
-                                                   {"maxParticles", "<integer>1</integer>"}}));
+  ParticleSystem* faint = add(write(
+      "glow.plist", {{"blendFuncDestination", "<integer>1</integer>"}, {"maxParticles", "<integer>1</integer>"}}));
   ASSERT_NE(plain, nullptr);
   ASSERT_NE(faint, nullptr);
   EXPECT_EQ(plain->getBlendMode(), BlendMode::Alpha);
@@ -241,7 +244,7 @@ std::string base64(const std::vector<unsigned char>& bytes) {
 
 TEST_F(ParticleSystemTest, BadFilesGiveNoSystemAndOneLogLine) {
   const std::string notAPicture = "H4sIAAAAAAAC/8tIzcnJ11HIyy9RSFQoyEwuKS1KBQDOQZDUFAAAAA==";  // gzip'd text
-  const std::string truncated = "H4sIAAAAAAAC/8tI";                                         // gzip cut short
+  const std::string truncated = "H4sIAAAAAAAC/8tI";                                            // gzip cut short
   // Half of a paletted PNG, plain and as a file beside the particle file.
   auto png = eng::readFileBytes(testing_support::sourcePath("assets/particle_sparkle.png"));
   ASSERT_TRUE(png);
@@ -264,14 +267,22 @@ TEST_F(ParticleSystemTest, BadFilesGiveNoSystemAndOneLogLine) {
       {"no texture", "", {{"textureFileName", ""}}},
       {"texture file missing", "", {{"textureFileName", "<string>absent.png</string>"}}},
       {"embedded data not base64", "", {{"textureFileName", ""}, {"textureImageData", "<string>!!!!</string>"}}},
-      {"embedded data not a picture", "", {{"textureFileName", ""}, {"textureImageData", "<string>" + notAPicture + "</string>"}}},
-      {"embedded data cut short", "", {{"textureFileName", ""}, {"textureImageData", "<string>" + truncated + "</string>"}}},
-      {"embedded picture cut short", "", {{"textureFileName", ""}, {"textureImageData", "<string>" + base64(*png) + "</string>"}}},
+      {"embedded data not a picture",
+       "",
+       {{"textureFileName", ""}, {"textureImageData", "<string>" + notAPicture + "</string>"}}},
+      {"embedded data cut short",
+       "",
+       {{"textureFileName", ""}, {"textureImageData", "<string>" + truncated + "</string>"}}},
+      {"embedded picture cut short",
+       "",
+       {{"textureFileName", ""}, {"textureImageData", "<string>" + base64(*png) + "</string>"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.text.empty()) write("bad.plist", c.overrides);
-    else std::ofstream(dir.file("bad.plist")) << c.text;
+    if (c.text.empty())
+      write("bad.plist", c.overrides);
+    else
+      std::ofstream(dir.file("bad.plist")) << c.text;
     testing_support::TraceCapture trace;
     EXPECT_EQ(ParticleSystem::create("bad.plist"), nullptr);
     auto logs = trace.named("log");
@@ -285,7 +296,8 @@ TEST_F(ParticleSystemTest, BadFilesGiveNoSystemAndOneLogLine) {
   testing_support::TraceCapture trace;
   EXPECT_EQ(ParticleSystem::create(write("cut.plist", {{"textureFileName", "<string>cut.png</string>"}})), nullptr);
   bool named = false;
-  for (const auto& e : trace.named("log")) named |= e["text"].get<std::string>().find("\"cut.png\"") != std::string::npos;
+  for (const auto& e : trace.named("log"))
+    named |= e["text"].get<std::string>().find("\"cut.png\"") != std::string::npos;
   EXPECT_TRUE(named);
 }
 

@@ -30,18 +30,17 @@ Value sampleOfEveryKind() {
   nested.set("empty dict", Value::dict());
 
   Value strings = Value::array();
-  for (const char* s : {"", " ", "  two  ", "a & b < c > d", "]]>", "line\nbreak\ttab", "cr\r\nlf",
-                        "\x01 control", "Bientôt قريبا 近日公開 जल्द", "<key>not a key</key>"}) {
+  for (const char* s : {"", " ", "  two  ", "a & b < c > d", "]]>", "line\nbreak\ttab", "cr\r\nlf", "\x01 control",
+                        "Bientôt قريبا 近日公開 जल्द", "<key>not a key</key>"}) {
     strings.push(s);
   }
 
   Value root = Value::dict();
   root.set("true", true);
   root.set("false", false);
-  root.set("ints", Value(Value::Array{0, -1, std::numeric_limits<int64_t>::max(),
-                                      std::numeric_limits<int64_t>::min()}));
-  root.set("reals", Value(Value::Array{0.0, -0.5, 0.1, 1e300, -2.5e-300,
-                                       std::numeric_limits<double>::infinity(),
+  root.set("ints",
+           Value(Value::Array{0, -1, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()}));
+  root.set("reals", Value(Value::Array{0.0, -0.5, 0.1, 1e300, -2.5e-300, std::numeric_limits<double>::infinity(),
                                        -std::numeric_limits<double>::infinity()}));
   root.set("strings", strings);
   root.set("data", Value::data(bytes));
@@ -98,9 +97,9 @@ TEST(Plist, ReadsAFileWithDoctypeCommentsCdataAndPadding) {
   ASSERT_TRUE(v->isDict());
   std::vector<std::string> keys;
   for (const auto& [key, value] : v->asDict()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{
-                      "Coming Soon", "This app is not available in app store,it will be available soon.",
-                      "Loading", "Meta"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"Coming Soon",
+                                            "This app is not available in app store,it will be available soon.",
+                                            "Loading", "Meta"}));
 
   const Value* soon = v->find("Coming Soon");
   ASSERT_TRUE(soon && soon->isArray());

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "render/render_context.h"
-#include "render/render_device.h"
 #include "core/scene/node.h"
 #include "core/scene/render_texture.h"
 #include "core/scene/sprite.h"
 #include "core/scene/visit.h"
+#include "render/render_context.h"
+#include "render/render_device.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace eng;
@@ -152,7 +152,7 @@ TEST_F(SceneGraphTest, SpritesDrawWithPositionScaleRotationAndOpacity) {
   Sprite* s = Sprite::create("red.png");
   ASSERT_NE(s, nullptr);
   s->setPosition(512, 384);
-  s->setScale(2, 3);  // 40 x 30 design units
+  s->setScale(2, 3);   // 40 x 30 design units
   s->setRotation(90);  // now 30 wide, 40 tall
   s->setOpacity(128);
   scene->addChild(s);
@@ -186,12 +186,12 @@ TEST_F(SceneGraphTest, SpritesOutsideTheViewOrFullyTransparentAreNotDrawn) {
     BlendMode blend;
     int calls;
   } cases[] = {
-      {{512, 384}, 255, BlendMode::Alpha, 1},    {{512, 384}, 1, BlendMode::Alpha, 1},
-      {{512, 384}, 0, BlendMode::Alpha, 0},      {{512, 384}, 0, BlendMode::Additive, 0},
-      {{-10, 384}, 255, BlendMode::Alpha, 0},    {{-9, 384}, 255, BlendMode::Alpha, 1},
-      {{1034, 384}, 255, BlendMode::Alpha, 0},   {{1033, 384}, 255, BlendMode::Alpha, 1},
-      {{512, -5}, 255, BlendMode::Alpha, 0},     {{512, 773}, 255, BlendMode::Alpha, 0},
-      {{512, 772}, 255, BlendMode::Alpha, 1},    {{1e6f, 1e6f}, 255, BlendMode::Alpha, 0},
+      {{512, 384}, 255, BlendMode::Alpha, 1},  {{512, 384}, 1, BlendMode::Alpha, 1},
+      {{512, 384}, 0, BlendMode::Alpha, 0},    {{512, 384}, 0, BlendMode::Additive, 0},
+      {{-10, 384}, 255, BlendMode::Alpha, 0},  {{-9, 384}, 255, BlendMode::Alpha, 1},
+      {{1034, 384}, 255, BlendMode::Alpha, 0}, {{1033, 384}, 255, BlendMode::Alpha, 1},
+      {{512, -5}, 255, BlendMode::Alpha, 0},   {{512, 773}, 255, BlendMode::Alpha, 0},
+      {{512, 772}, 255, BlendMode::Alpha, 1},  {{1e6f, 1e6f}, 255, BlendMode::Alpha, 0},
   };
   for (const Case& c : cases) {
     s->setPosition(c.pos);
@@ -217,8 +217,9 @@ TEST_F(SceneGraphTest, WindowSizedPicturesDrawAtAndAroundOneToOneAndMirrored) {
   struct Case {
     float sx, sy;
     bool mirrored;
-  } cases[] = {{1, 1, false}, {0.999f, 0.999f, false}, {1.001f, 1.001f, false}, {0.88f, 0.91f, false},
-               {-1, 1, true},  {1, -1, false},           {2, 2, false}};
+  } cases[] = {{1, 1, false},         {0.999f, 0.999f, false}, {1.001f, 1.001f, false},
+               {0.88f, 0.91f, false}, {-1, 1, true},           {1, -1, false},
+               {2, 2, false}};
   for (const Case& c : cases) {
     s->setScale(c.sx, c.sy);
     std::string path = dir.file("full.png");
@@ -252,7 +253,8 @@ TEST_F(SceneGraphTest, MagnifiedPicturesAreFilteredNotStairStepped) {
     const char* name;
     uint8_t opacity;
     Color3B tint;
-  } cases[] = {{"opaque", 255, {255, 255, 255}}, {"half faded", 128, {255, 255, 255}}, {"tinted", 255, {255, 128, 255}}};
+  } cases[] = {
+      {"opaque", 255, {255, 255, 255}}, {"half faded", 128, {255, 255, 255}}, {"tinted", 255, {255, 128, 255}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     s->setOpacity(c.opacity);

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "core/actions/action.h"
 #include "base/main_queue.h"
+#include "core/actions/action.h"
 #include "core/scene/node.h"
 #include "tests/support/engine_fixture.h"
 

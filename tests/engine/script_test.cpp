@@ -6,8 +6,8 @@
 
 #include "script/script.h"
 
-using eng::ScriptCommand;
 using eng::parseScript;
+using eng::ScriptCommand;
 
 namespace {
 
@@ -28,9 +28,9 @@ TEST(ScriptTest, AnyBlankSeparatesWordsAndALineOfBlanksIsEmpty) {
 
 TEST(ScriptTest, NumbersThatDoNotFitOrEndEarlyAreBadLines) {
   const std::string bad[] = {
-      "tap 1e39 2",                    // beyond a float
+      "tap 1e39 2",  // beyond a float
       "move 1 -5e67",
-      "wait 1e300",                    // no frame count holds it
+      "wait 1e300",                     // no frame count holds it
       std::string("tap 512\0x 3", 11),  // a NUL inside a word
       std::string("wait 1\0", 7),
   };
@@ -58,11 +58,8 @@ TEST(ScriptTest, ScriptPointsMapOntoTheViewAndBack) {
     Vec2 script, expected;
   };
   const Case cases[] = {
-      {{1024, 768}, {0, 0}, {0, 768}},
-      {{1024, 768}, {1024, 768}, {1024, 0}},
-      {{1024, 768}, {100, 700}, {100, 68}},
-      {{512, 384}, {512, 384}, {256, 192}},
-      {{2048, 1536}, {10, 20}, {20, 1496}},
+      {{1024, 768}, {0, 0}, {0, 768}},      {{1024, 768}, {1024, 768}, {1024, 0}}, {{1024, 768}, {100, 700}, {100, 68}},
+      {{512, 384}, {512, 384}, {256, 192}}, {{2048, 1536}, {10, 20}, {20, 1496}},
   };
   for (const Case& c : cases) {
     Vec2 v = eng::scriptToView(c.script, c.view);

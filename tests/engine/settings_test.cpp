@@ -11,10 +11,10 @@
 #include <mutex>
 #include <thread>
 
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <vector>
@@ -130,7 +130,13 @@ TEST_F(SettingsTest, ValuesConvertBetweenNumberTypesButNotFromStrings) {
   s.setFloat("fnan", std::nanf(""));
   s.setString("s", "12");
 
-  struct Case { const char* key; bool asBool; int asInt; float asFloat; const char* asString; };
+  struct Case {
+    const char* key;
+    bool asBool;
+    int asInt;
+    float asFloat;
+    const char* asString;
+  };
   const Case cases[] = {
       {"b", true, 1, 1.0f, "true"},
       {"i0", false, 0, 0.0f, "0"},
@@ -389,11 +395,13 @@ TEST_F(SettingsTest, ADamagedEntryCostsOnlyItself) {
     std::string named;  // in the log line
   };
   const std::vector<Case> cases = {
-      {R"({"Ok": {"type": "int", "value": 1}, "Bad": {"type": "string", "value": 2}})", {"Ok"},
+      {R"({"Ok": {"type": "int", "value": 1}, "Bad": {"type": "string", "value": 2}})",
+       {"Ok"},
        "a damaged entry \"Bad\"; "},
       {R"({"MyMultiLanguageID": {"type": "int", "value": 19}, "Hint_On": true,)"
        R"( "Volume": {"type": "float", "value": 0.5}, "Big": {"type": "int", "value": 4294967296}})",
-       {"MyMultiLanguageID", "Volume"}, "2 damaged entries (\"Big\", \"Hint_On\")"},
+       {"MyMultiLanguageID", "Volume"},
+       "2 damaged entries (\"Big\", \"Hint_On\")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -55,9 +55,9 @@ class SkeletonLoaderTest : public testing_support::EngineTest {
 
 TEST_F(SkeletonLoaderTest, PrefetchedSkeletonsLoadLogAndTraceAsWithout) {
   const std::vector<SkeletonFiles> files = {
-      {"tiny.json", "tiny.atlas", 1},      {"tiny.json", "shared.atlas", 0.5f}, {"tiny.json", "garbled.atlas", 1},
-      {"tiny.json", "lost.atlas", 1},      {"tiny.json", "absent.atlas", 1},    {"absent.json", "tiny.atlas", 1},
-      {"tiny.json", "cut.atlas", 1},       {"tiny.json", "tiny.atlas", 0},      {"tiny.json", "tiny.atlas", 2},
+      {"tiny.json", "tiny.atlas", 1}, {"tiny.json", "shared.atlas", 0.5f}, {"tiny.json", "garbled.atlas", 1},
+      {"tiny.json", "lost.atlas", 1}, {"tiny.json", "absent.atlas", 1},    {"absent.json", "tiny.atlas", 1},
+      {"tiny.json", "cut.atlas", 1},  {"tiny.json", "tiny.atlas", 0},      {"tiny.json", "tiny.atlas", 2},
   };
   const std::vector<std::string> direct = load(files);
   ASSERT_EQ(direct[0], "tiny.json tiny.atlas loads");
@@ -67,7 +67,7 @@ TEST_F(SkeletonLoaderTest, PrefetchedSkeletonsLoadLogAndTraceAsWithout) {
 
   struct Case {
     const char* what;
-    bool heldBefore;  // tiny.png in the cache when the prefetch reads
+    bool heldBefore;    // tiny.png in the cache when the prefetch reads
     bool emptiedAfter;  // and taken out again before the loads
   } cases[] = {{"empty cache", false, false}, {"page held", true, false}, {"page held, then dropped", true, true}};
   for (const Case& c : cases) {

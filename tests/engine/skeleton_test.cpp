@@ -97,7 +97,7 @@ TEST_F(SkeletonTest, NonLoopingEntryWithNothingQueuedEndsAndLeavesTheTrackEmpty)
 TEST_F(SkeletonTest, QueuedEntriesFollowOneAnotherAndSetReplacesThem) {
   SkeletonNode* node = addTiny();
   ASSERT_NE(node, nullptr);
-  node->setAnimation(1, "blink", false);  // 0.4 s
+  node->setAnimation(1, "blink", false);   // 0.4 s
   node->addAnimation(1, "hop", false, 0);  // 1 s, twice
   node->addAnimation(1, "hop", false, 0);
   TrackEntry* current = node->getCurrent(1);
@@ -135,10 +135,10 @@ TEST_F(SkeletonTest, QueueDelaysCountFromTheEntryTheyFollow) {
     float delay;
     double startsAt;
   } cases[] = {
-      {"hop", false, 0, 0, 1.0},       // at the end
-      {"hop", false, 0, 0.5f, 0.5},    // 0.5 s after hop started, cutting it short
-      {"hop", false, 0, -0.25f, 0.75}, // a negative delay starts it before the end
-      {"idle", true, 1.3, 0, 2.0},     // a loop ends the round it is playing
+      {"hop", false, 0, 0, 1.0},        // at the end
+      {"hop", false, 0, 0.5f, 0.5},     // 0.5 s after hop started, cutting it short
+      {"hop", false, 0, -0.25f, 0.75},  // a negative delay starts it before the end
+      {"idle", true, 1.3, 0, 2.0},      // a loop ends the round it is playing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.startsAt);
@@ -346,7 +346,9 @@ TEST_F(SkeletonTest, DrawsRegionsWithTheNodeTransformAndOpacity) {
   node->setPosition(512, 384);
   node->setScale(4);
   // Skeleton point (x, y) lands on view pixel (512 + 4x, 384 - 4y).
-  auto px = [](float x, float y) { return std::pair<int, int>(512 + static_cast<int>(4 * x), 384 - static_cast<int>(4 * y)); };
+  auto px = [](float x, float y) {
+    return std::pair<int, int>(512 + static_cast<int>(4 * x), 384 - static_cast<int>(4 * y));
+  };
   ASSERT_TRUE(director().saveScreenshot(dir.file("a.png")));
   Shot a(dir.file("a.png"));
   ASSERT_NE(a.surface, nullptr);
@@ -391,7 +393,8 @@ TEST_F(SkeletonTest, MalformedFilesGiveNoNodeAndOneLogLine) {
       {"an array", "[]", ""},
       {"no bones", R"({"bones": []})", ""},
       {"bone not an object", R"({"bones": [3]})", ""},
-      {"parent listed later", R"({"bones": [{"name":"root"},{"name":"a","parent":"b"},{"name":"b","parent":"root"}]})", ""},
+      {"parent listed later", R"({"bones": [{"name":"root"},{"name":"a","parent":"b"},{"name":"b","parent":"root"}]})",
+       ""},
       {"second root", R"({"bones": [{"name":"root"},{"name":"a"}]})", ""},
       {"number as text", R"({"bones": [{"name":"root","x":"3"}]})", ""},
       {"number out of range", R"({"bones": [{"name":"root","scaleX":1e300}]})", ""},
@@ -409,8 +412,10 @@ TEST_F(SkeletonTest, MalformedFilesGiveNoNodeAndOneLogLine) {
       {"negative key time",
        R"({"bones":[{"name":"root"}],"animations":{"a":{"bones":{"root":{"rotate":[{"time":-1}]}}}}})", ""},
       {"bad curve",
-       R"({"bones":[{"name":"root"}],"animations":{"a":{"bones":{"root":{"rotate":[{"time":0,"curve":[1,2]}]}}}}})", ""},
-      {"keys not an array", R"({"bones":[{"name":"root"}],"animations":{"a":{"slots":{}, "bones":{"root":{"scale":{}}}}}})", ""},
+       R"({"bones":[{"name":"root"}],"animations":{"a":{"bones":{"root":{"rotate":[{"time":0,"curve":[1,2]}]}}}}})",
+       ""},
+      {"keys not an array",
+       R"({"bones":[{"name":"root"}],"animations":{"a":{"slots":{}, "bones":{"root":{"scale":{}}}}}})", ""},
       {"atlas region outside its page", json, "tiny.png\nsize: 16,16\nbody\n  xy: 10, 10\n  size: 8, 8\n"},
       {"atlas bad number", json, "tiny.png\nsize: 16,16\nbody\n  xy: 1, x\n  size: 8, 8\n"},
       {"atlas region without size", json, "tiny.png\nsize: 16,16\nbody\n  xy: 1, 1\n"},
@@ -452,8 +457,9 @@ TEST_F(SkeletonTest, MalformedFilesGiveNoNodeAndOneLogLine) {
     testing_support::TraceCapture trace;
     EXPECT_EQ(SkeletonNode::create("tiny.json", "cut.atlas"), nullptr);
     ASSERT_EQ(trace.named("log").size(), 1u);
-    EXPECT_EQ(trace.named("log")[0]["text"].get<std::string>().rfind("skeleton \"tiny.json\" (atlas \"cut.atlas\"): ", 0),
-              0u);
+    EXPECT_EQ(
+        trace.named("log")[0]["text"].get<std::string>().rfind("skeleton \"tiny.json\" (atlas \"cut.atlas\"): ", 0),
+        0u);
   }
   testing_support::TraceCapture trace;
   EXPECT_EQ(SkeletonNode::create("absent.json", goodAtlas), nullptr);

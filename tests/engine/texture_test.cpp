@@ -8,8 +8,8 @@
 
 #include "base/log.h"
 #include "render/texture.h"
-#include "tests/support/test_support.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/engine_fixture.h"
 #include "video/ffmpeg/ffmpeg_audio_decoder.h"
 #include "video/threaded/threaded_video_device.h"
 #include "video/video_player.h"
-#include "tests/support/engine_fixture.h"
 
 using namespace eng;
 using namespace std::chrono_literals;
@@ -259,7 +259,9 @@ TEST_F(ThreadedVideoTest, FileThatCannotBeOpenedShowsNothingAndLogsOneLine) {
 TEST_F(ThreadedVideoTest, VideoWithoutSoundPlaysSilently) {
   if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg command";
   ASSERT_EQ(std::system(("ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=64x48:rate=10:duration=1 "
-                         "-pix_fmt yuv420p \"" + dir.file("mute.mp4") + "\"").c_str()),
+                         "-pix_fmt yuv420p \"" +
+                         dir.file("mute.mp4") + "\"")
+                            .c_str()),
             0);
   Files::instance().setAssetsDir(dir.path());
   testing_support::TraceCapture trace;
@@ -292,7 +294,8 @@ TEST(ThreadedVideoSound, DecoderResamplesTheTrackAndRewindsToTheSameSamples) {
   ASSERT_EQ(sound.read(again.data(), again.size()), again.size());
   EXPECT_EQ(again, first);
 
-  for (const std::string& path : {testing_support::fixturePath("missing.mp4"), testing_support::sourcePath("assets/Bird_Level_popup.png")}) {
+  for (const std::string& path :
+       {testing_support::fixturePath("missing.mp4"), testing_support::sourcePath("assets/Bird_Level_popup.png")}) {
     EXPECT_FALSE(sound.open(path, 44100, 2));
     EXPECT_FALSE(sound.error().empty());
     EXPECT_EQ(sound.read(chunk.data(), chunk.size()), 0u);

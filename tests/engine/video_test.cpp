@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/actions/action.h"
+#include "tests/support/engine_fixture.h"
 #include "video/ffmpeg/ffmpeg_video_decoder.h"
 #include "video/video_player.h"
-#include "tests/support/engine_fixture.h"
 
 using namespace eng;
 
@@ -21,8 +21,8 @@ bool haveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0
 
 // Encodes a lavfi source graph into an H.264 mp4.
 bool makeVideo(const std::string& path, const std::string& graph, const std::string& options = "") {
-  const std::string cmd = "ffmpeg -nostdin -loglevel error -y -f lavfi -i \"" + graph +
-                          "\" -pix_fmt yuv420p " + options + " \"" + path + "\"";
+  const std::string cmd = "ffmpeg -nostdin -loglevel error -y -f lavfi -i \"" + graph + "\" -pix_fmt yuv420p " +
+                          options + " \"" + path + "\"";
   return std::system(cmd.c_str()) == 0 && std::filesystem::exists(path);
 }
 
@@ -33,7 +33,8 @@ const char* const kRedThenBlue =
 
 std::vector<std::string> ops(const testing_support::TraceCapture& trace) {
   std::vector<std::string> out;
-  for (const auto& e : trace.named("video")) out.push_back(e["op"].get<std::string>() + ":" + e["file"].get<std::string>());
+  for (const auto& e : trace.named("video"))
+    out.push_back(e["op"].get<std::string>() + ":" + e["file"].get<std::string>());
   return out;
 }
 
@@ -86,10 +87,10 @@ TEST_F(VideoTest, PlaybackStateFollowsTheRequestsOnTheVirtualClock) {
   p->runAction(Show::create());
   runUntil(2.1);
   EXPECT_TRUE(p->isVisible());
-  EXPECT_EQ(ops(trace), (std::vector<std::string>{
-                            "play:", "file:camel.mp4", "play:camel.mp4", "pause:camel.mp4", "play:camel.mp4",
-                            "pause:camel.mp4", "resume:camel.mp4", "stop:camel.mp4", "play:camel.mp4",
-                            "file:fox.mp4", "hide:fox.mp4", "show:fox.mp4"}));
+  EXPECT_EQ(ops(trace),
+            (std::vector<std::string>{"play:", "file:camel.mp4", "play:camel.mp4", "pause:camel.mp4", "play:camel.mp4",
+                                      "pause:camel.mp4", "resume:camel.mp4", "stop:camel.mp4", "play:camel.mp4",
+                                      "file:fox.mp4", "hide:fox.mp4", "show:fox.mp4"}));
   // The tree dump names the file.
   EXPECT_EQ(director().dumpTree()["children"].at(0)["kind"], "VideoPlayer");
   EXPECT_EQ(director().dumpTree()["children"].at(0)["file"], "fox.mp4");
@@ -154,9 +155,7 @@ TEST_F(VideoTest, UnusableFilesDoNotOpen) {
   std::ofstream(dir.file("half.mp4"), std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() / 2));
   const std::string cases[] = {
-      dir.file("missing.mp4"),
-      dir.file("garbage.mp4"),
-      dir.file("half.mp4"),
+      dir.file("missing.mp4"), dir.file("garbage.mp4"), dir.file("half.mp4"),
       testing_support::fixturePath("audio/tone_1s.mp3"),  // sound but no pictures
   };
   for (const std::string& path : cases) {
@@ -187,7 +186,8 @@ TEST_F(VideoTest, AFileCutShortPlaysUpToTheCutAndIsNamedInTheLog) {
   EXPECT_NE(decoder.frameAt(1.0), nullptr);
   auto logs = trace.named("log");
   ASSERT_EQ(logs.size(), 1u);
-  EXPECT_EQ(logs[0]["text"].get<std::string>().rfind("video: \"" + cut + "\" is cut short (", 0), 0u) << logs[0]["text"];
+  EXPECT_EQ(logs[0]["text"].get<std::string>().rfind("video: \"" + cut + "\" is cut short (", 0), 0u)
+      << logs[0]["text"];
 
   testing_support::TraceCapture quiet;
   ASSERT_TRUE(decoder.open(whole));
@@ -233,10 +233,18 @@ TEST_F(VideoTest, ScreenshotsShowThePictureAtThePlaybackTime) {
   ASSERT_TRUE(makeVideo(dir.file("colours.mp4"), kRedThenBlue));
   // A 200 x 100 player centred at (512, 384); the video is 4:3.
   const LayoutCase cases[] = {
-      {"stretched", false, false, {}, {{512, 384, 'r'}, {512 - 95, 384, 'r'}, {512 - 105, 384, '-'}, {512, 384 - 55, '-'}}},
+      {"stretched",
+       false,
+       false,
+       {},
+       {{512, 384, 'r'}, {512 - 95, 384, 'r'}, {512 - 105, 384, '-'}, {512, 384 - 55, '-'}}},
       {"fitted", true, false, {}, {{512, 384, 'r'}, {512 - 60, 384, 'r'}, {512 - 95, 384, '-'}, {512, 384 - 45, 'r'}}},
       {"full window", false, true, {}, {{5, 5, 'r'}, {1018, 762, 'r'}}},
-      {"full parent area", false, true, {300, 200}, {{10, 760, 'r'}, {290, 575, 'r'}, {310, 760, '-'}, {512, 384, '-'}}},
+      {"full parent area",
+       false,
+       true,
+       {300, 200},
+       {{10, 760, 'r'}, {290, 575, 'r'}, {310, 760, '-'}, {512, 384, '-'}}},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -99,11 +99,8 @@ TEST_F(JvmAppHostTest, CallbacksFromJavaThreadsChangeTheApp) {
     const char* arg;
     bool ownThread;
   } cases[] = {
-      {"ScaleMyView", "89", true},
-      {"isAdColonyAdAvailable", "", true},
-      {"AdColonyVideoShown", "", false},
-      {"isAdColonyAdAvailable", "", false},
-      {"saveShareCallback", "", true},
+      {"ScaleMyView", "89", true},          {"isAdColonyAdAvailable", "", true}, {"AdColonyVideoShown", "", false},
+      {"isAdColonyAdAvailable", "", false}, {"saveShareCallback", "", true},
   };
   TraceCapture trace;
   for (const Case& c : cases) {
@@ -115,7 +112,8 @@ TEST_F(JvmAppHostTest, CallbacksFromJavaThreadsChangeTheApp) {
   EXPECT_TRUE(settings.getBool("isAdColonyAdAvailable"));
   std::vector<std::string> logs, boxes;
   for (const auto& e : trace.named("log")) logs.push_back(e["text"]);
-  for (const auto& e : trace.named("messagebox")) boxes.push_back(e["title"].get<std::string>() + "|" + e["text"].get<std::string>());
+  for (const auto& e : trace.named("messagebox"))
+    boxes.push_back(e["title"].get<std::string>() + "|" + e["text"].get<std::string>());
   EXPECT_EQ(logs, (std::vector<std::string>{"89 View Scale", "Sharing Done"}));
   EXPECT_EQ(boxes, (std::vector<std::string>{"AdColony ad Available|AdColony ad Available",
                                              "AdColony Video Compelte|AdColony Video Compelte",

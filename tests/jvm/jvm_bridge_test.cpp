@@ -29,10 +29,10 @@ TEST_F(JvmBridgeTest, MissingClassesMethodsAndSignaturesAreQuietMisses) {
   } cases[] = {
       {"com/quorvin/mirabelt/NoSuchClass", "showMore", demoClass::kReturnsActivity},
       {demoClass::kHostActivity, "noSuchMethod", demoClass::kReturnsActivity},
-      {demoClass::kHostActivity, "call_multilang", "(I)V"},                      // another signature
-      {demoClass::kHostActivity, "showMore", "()V"},                             // another return
+      {demoClass::kHostActivity, "call_multilang", "(I)V"},  // another signature
+      {demoClass::kHostActivity, "showMore", "()V"},         // another return
       {demoClass::kAndroidJNI, "availableOnGooglePlay", "(Ljava/lang/String;)Ljava/lang/Object;"},
-      {"java/lang/String", "length", "()I"},                                     // not static
+      {"java/lang/String", "length", "()I"},  // not static
       {"not a class path", "x", "()V"},
       {demoClass::kHostActivity, "showMore", "not a signature"},
   };
@@ -61,15 +61,15 @@ TEST_F(JvmBridgeTest, TextsCrossTheRuntimeIntactAndMalformedOnesAsReplacements) 
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(encode(c.text), c.encoded) << c.encoded;
-  EXPECT_EQ(eng::hostCallStaticString(*jvm, "java/net/URLDecoder", "decode", kTwoStringsToString,
-                                      "%F0%9F%98%80%C3%A9", "UTF-8"),
+  EXPECT_EQ(eng::hostCallStaticString(*jvm, "java/net/URLDecoder", "decode", kTwoStringsToString, "%F0%9F%98%80%C3%A9",
+                                      "UTF-8"),
             "\xF0\x9F\x98\x80\xC3\xA9");
 }
 
 TEST_F(JvmBridgeTest, AnExceptionOfAHostMethodIsLoggedAndCleared) {
   TraceCapture trace;
-  EXPECT_TRUE(eng::hostCallStaticObject(*jvm, "java/lang/Integer", "valueOf", "(Ljava/lang/String;)Ljava/lang/Integer;",
-                                        "x"));
+  EXPECT_TRUE(
+      eng::hostCallStaticObject(*jvm, "java/lang/Integer", "valueOf", "(Ljava/lang/String;)Ljava/lang/Integer;", "x"));
   EXPECT_FALSE(exceptionPending());
   ASSERT_EQ(trace.named("log").size(), 1u);
   EXPECT_EQ(trace.named("log")[0]["text"],

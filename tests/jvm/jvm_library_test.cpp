@@ -19,8 +19,7 @@ TEST(JvmLibraryTest, JavaHomeComesFirstThenDebiansDefaultThenTheBuildsOwn) {
     std::string builtWith;
     std::vector<std::string> paths;
   } cases[] = {
-      {"/opt/jdk", built,
-       {"/opt/jdk/lib/server/libjvm.so", "/usr/lib/jvm/default-java/lib/server/libjvm.so", built}},
+      {"/opt/jdk", built, {"/opt/jdk/lib/server/libjvm.so", "/usr/lib/jvm/default-java/lib/server/libjvm.so", built}},
       {nullptr, built, {"/usr/lib/jvm/default-java/lib/server/libjvm.so", built}},
       {"", built, {"/usr/lib/jvm/default-java/lib/server/libjvm.so", built}},
       {"/usr/lib/jvm/default-java", "", {"/usr/lib/jvm/default-java/lib/server/libjvm.so"}},

@@ -12,15 +12,15 @@ class JvmOddHostTest : public testing_support::JvmAppTest {};
 
 TEST_F(JvmOddHostTest, CallsToMissingOrMismatchedMethodsAreQuietNoOps) {
   TraceCapture trace;
-  demoClass::ZELPromotion_ShowMoreButton();         // missing
-  demoClass::ZELPromotion_HideMoreButton();         // returns nothing
+  demoClass::ZELPromotion_ShowMoreButton();            // missing
+  demoClass::ZELPromotion_HideMoreButton();            // returns nothing
   demoClass::ZELPromotion_ShowHomeScreenPopup(true);   // takes a string
   demoClass::ZELPromotion_ShowHomeScreenPopup(false);  // not static
-  demoClass::ShowFullScreenAd();                    // no such class
-  demoClass::My_LanguageCodeIs(54);                 // takes an int
-  demoClass::Open_Share_Sheet();                    // returns a string
-  EXPECT_EQ(demoClass::Check_Game_Live("a:b"), "");  // returns an object
-  demoClass::Redirect_To_Store("com.quorvin.b");    // takes two strings
+  demoClass::ShowFullScreenAd();                       // no such class
+  demoClass::My_LanguageCodeIs(54);                    // takes an int
+  demoClass::Open_Share_Sheet();                       // returns a string
+  EXPECT_EQ(demoClass::Check_Game_Live("a:b"), "");    // returns an object
+  demoClass::Redirect_To_Store("com.quorvin.b");       // takes two strings
   EXPECT_FALSE(exceptionPending());
   EXPECT_TRUE(javaCalls().empty());
   EXPECT_TRUE(trace.events().empty());

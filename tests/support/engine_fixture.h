@@ -5,8 +5,8 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "core/director/director.h"
-#include "render/texture.h"
 #include "core/scene/scene.h"
+#include "render/texture.h"
 #include "tests/support/test_support.h"
 
 namespace testing_support {

@@ -16,15 +16,24 @@ namespace {
 
 const char* reasonPhrase(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 204:
+      return "No Content";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 400:
+      return "Bad Request";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Status";
   }
 }
 
@@ -216,7 +225,8 @@ void LoopbackHttpServer::serve(int fd) {
   switch (config.mode) {
     case Mode::Reply:
       sendAll(fd, head(config.status, "Content-Length: " + std::to_string(config.body.size()) + "\r\n",
-                       config.extraHeaders) + config.body);
+                       config.extraHeaders) +
+                      config.body);
       break;
     case Mode::Silent:
       waitStopOrHangup(fd, -1);

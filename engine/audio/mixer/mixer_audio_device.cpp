@@ -136,7 +136,8 @@ void MixerAudioDevice::playMusic(const std::string& path, bool loop) {
     musicPath_ = path;
     reportDamage(path, musicBytes_);
   }
-  if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) logf("audio: cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
+  if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
+    logf("audio: cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
 }
 
 void MixerAudioDevice::stopMusic(bool releaseData) {

@@ -127,8 +127,10 @@ double Spawn::advance(double dt) {
   for (auto& a : actions_) {
     if (a->isDone()) continue;
     a->advance(dt);
-    if (a->isDone()) a->stop();
-    else all = false;
+    if (a->isDone())
+      a->stop();
+    else
+      all = false;
   }
   if (!all) return -1;
   done_ = true;

@@ -66,7 +66,9 @@ class Sequence : public IntervalAction {
  public:
   static Sequence* create(std::vector<IntervalAction*> actions);
   template <class... A>
-  static Sequence* make(A*... actions) { return create({actions...}); }
+  static Sequence* make(A*... actions) {
+    return create({actions...});
+  }
   void startWithTarget(Node* target) override;
   void stop() override;
   double advance(double dt) override;
@@ -82,7 +84,9 @@ class Spawn : public IntervalAction {
  public:
   static Spawn* create(std::vector<IntervalAction*> actions);
   template <class... A>
-  static Spawn* make(A*... actions) { return create({actions...}); }
+  static Spawn* make(A*... actions) {
+    return create({actions...});
+  }
   void startWithTarget(Node* target) override;
   void stop() override;
   double advance(double dt) override;

@@ -6,12 +6,12 @@
 
 #include "base/main_queue.h"
 #include "base/trace.h"
-#include "render/render_context.h"
-#include "render/render_device.h"
-#include "render/texture.h"
 #include "core/scene/render_texture.h"
 #include "core/scene/scene.h"
 #include "core/scene/visit.h"
+#include "render/render_context.h"
+#include "render/render_device.h"
+#include "render/texture.h"
 
 namespace eng {
 
@@ -119,9 +119,7 @@ void Director::stepFrames(int frames) {
   for (int i = 0; i < frames; ++i) mainLoop(interval_);
 }
 
-void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
-  designSize_ = {width, height};
-}
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) { designSize_ = {width, height}; }
 
 Vec2 Director::convertToGL(Vec2 view) const {
   Size win = getWinSize();

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "core/actions/action_manager.h"
 #include "base/geometry.h"
 #include "base/ref.h"
+#include "core/actions/action_manager.h"
 #include "core/input/event_dispatcher.h"
 #include "scheduler/scheduler.h"
 

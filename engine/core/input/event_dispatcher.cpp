@@ -37,8 +37,14 @@ void EventDispatcher::removeListener(EventListener* listener) {
 }
 
 void EventDispatcher::removeAll() {
-  for (auto& l : touch_) { l->registered_ = false; l->owner_ = nullptr; }
-  for (auto& l : keyboard_) { l->registered_ = false; l->owner_ = nullptr; }
+  for (auto& l : touch_) {
+    l->registered_ = false;
+    l->owner_ = nullptr;
+  }
+  for (auto& l : keyboard_) {
+    l->registered_ = false;
+    l->owner_ = nullptr;
+  }
   touch_.clear();
   keyboard_.clear();
   claimed_.clear();

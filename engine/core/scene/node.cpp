@@ -149,8 +149,7 @@ size_t Node::getNumberOfRunningActions() const {
   return Director::instance().actionManager().numberOfRunningActions(this);
 }
 
-void Node::schedule(TimerCallback callback, const std::string& key, float interval, unsigned repeat,
-                    float delay) {
+void Node::schedule(TimerCallback callback, const std::string& key, float interval, unsigned repeat, float delay) {
   Director::instance().scheduler().schedule(std::move(callback), this, key, interval, repeat, delay, paused_);
 }
 
@@ -162,9 +161,7 @@ void Node::unschedule(const std::string& key) { Director::instance().scheduler()
 
 void Node::unscheduleAllCallbacks() { Director::instance().scheduler().unscheduleAllForTarget(this); }
 
-bool Node::isScheduled(const std::string& key) const {
-  return Director::instance().scheduler().isScheduled(key, this);
-}
+bool Node::isScheduled(const std::string& key) const { return Director::instance().scheduler().isScheduled(key, this); }
 
 void Node::scheduleUpdate() {
   schedule([this](float dt) { update(dt); }, kUpdateKey, 0, Scheduler::kRepeatForever, 0);

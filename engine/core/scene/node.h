@@ -46,7 +46,10 @@ class Node : public Ref {
   virtual void setContentSize(Size s) { contentSize_ = s; }
   const Size& getContentSize() const { return contentSize_; }
   void setScale(float s) { scaleX_ = scaleY_ = s; }
-  void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+  void setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+  }
   void setScaleX(float s) { scaleX_ = s; }
   void setScaleY(float s) { scaleY_ = s; }
   float getScaleX() const { return scaleX_; }
@@ -119,8 +122,8 @@ class Node : public Ref {
 
   // Timers. A key names the timer for unschedule and isScheduled.
   using TimerCallback = std::function<void(float)>;
-  void schedule(TimerCallback callback, const std::string& key, float interval = 0,
-                unsigned repeat = 0xFFFFFFFFu, float delay = 0);
+  void schedule(TimerCallback callback, const std::string& key, float interval = 0, unsigned repeat = 0xFFFFFFFFu,
+                float delay = 0);
   void scheduleOnce(TimerCallback callback, float delay, const std::string& key);
   void unschedule(const std::string& key);
   void unscheduleAllCallbacks();

@@ -4,11 +4,11 @@
 
 #include "base/files.h"
 #include "base/log.h"
-#include "render/render_context.h"
+#include "core/scene/scene.h"
 #include "render/png_file.h"
+#include "render/render_context.h"
 #include "render/render_device.h"
 #include "render/texture.h"
-#include "core/scene/scene.h"
 
 namespace eng {
 
@@ -43,13 +43,13 @@ void RenderTexture::end() {
   open_ = false;
   SDL_RenderFlush(device_->renderer());
   SDL_Surface* copy = SDL_DuplicateSurface(device_->surface());
-  if (!snapshot_) snapshot_ = Texture::createWithSurface(copy, "render texture");
-  else snapshot_->replaceSurface(copy);
+  if (!snapshot_)
+    snapshot_ = Texture::createWithSurface(copy, "render texture");
+  else
+    snapshot_->replaceSurface(copy);
 }
 
-bool RenderTexture::saveToFile(const std::string& name) {
-  return saveToPath(Files::instance().writablePath(name));
-}
+bool RenderTexture::saveToFile(const std::string& name) { return saveToPath(Files::instance().writablePath(name)); }
 
 bool RenderTexture::saveToPath(const std::string& path) {
   SDL_RenderFlush(device_->renderer());

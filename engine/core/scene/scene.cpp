@@ -3,8 +3,8 @@
 #include "base/trace.h"
 #include "core/director/director.h"
 #include "core/input/event_dispatcher.h"
-#include "render/render_context.h"
 #include "core/scene/visit.h"
+#include "render/render_context.h"
 
 namespace eng {
 

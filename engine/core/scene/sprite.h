@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "render/render_context.h"
 #include "core/scene/node.h"
+#include "render/render_context.h"
 
 namespace eng {
 

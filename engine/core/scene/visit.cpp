@@ -13,8 +13,8 @@ struct Entry {
   float globalZ;
 };
 
-void collect(Node* node, const Affine& parentWorld, uint8_t parentOpacity, bool parentCascades,
-             float inheritedZ, bool includeHidden, std::vector<Entry>& out) {
+void collect(Node* node, const Affine& parentWorld, uint8_t parentOpacity, bool parentCascades, float inheritedZ,
+             bool includeHidden, std::vector<Entry>& out) {
   if (!node->isVisible() && !includeHidden) return;
   Affine world = parentWorld * node->nodeToParentTransform();
   uint8_t opacity = node->getOpacity();

@@ -79,8 +79,7 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 }  // namespace
 
-int runInBrowser(int argc, char** argv, const std::vector<OptionSpec>& extraOptions,
-                 const BrowserAppFactory& makeApp) {
+int runInBrowser(int argc, char** argv, const std::vector<OptionSpec>& extraOptions, const BrowserAppFactory& makeApp) {
   std::string program = argc > 0 ? argv[0] : "mirabelt";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::string error;

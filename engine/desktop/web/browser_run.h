@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "runner/runner.h"
 
@@ -21,7 +21,6 @@ namespace eng {
 // makeApp builds the application once the engine is prepared, and fills in
 // the host's hooks; nullptr when it cannot be made.
 using BrowserAppFactory = std::function<std::unique_ptr<Application>(const RunnerOptions&, RunnerHostHooks&)>;
-int runInBrowser(int argc, char** argv, const std::vector<OptionSpec>& extraOptions,
-                 const BrowserAppFactory& makeApp);
+int runInBrowser(int argc, char** argv, const std::vector<OptionSpec>& extraOptions, const BrowserAppFactory& makeApp);
 
 }  // namespace eng

@@ -42,8 +42,8 @@ DesktopHostBridge::DesktopHostBridge(DesktopHostSetup setup)
 bool DesktopHostBridge::getStaticMethodInfo(HostMethodInfo& out, const char* classPath, const char* method,
                                             const char* signature) {
   if (ScriptedHostBridge::getStaticMethodInfo(out, classPath, method, signature)) return true;
-  setup_.print(std::string("host: no method ") + (classPath ? classPath : "?") + "." + (method ? method : "?") +
-               " " + (signature ? signature : "?"));
+  setup_.print(std::string("host: no method ") + (classPath ? classPath : "?") + "." + (method ? method : "?") + " " +
+               (signature ? signature : "?"));
   return false;
 }
 
@@ -69,8 +69,7 @@ void DesktopHostBridge::callStaticVoidMethod(const HostMethodInfo& info, const s
   afterCall(info.method, texts);
 }
 
-HostString DesktopHostBridge::callStaticObjectMethod(const HostMethodInfo& info,
-                                                     const std::vector<HostString>& args) {
+HostString DesktopHostBridge::callStaticObjectMethod(const HostMethodInfo& info, const std::vector<HostString>& args) {
   std::vector<std::string> texts = argTexts(args);
   std::optional<std::string> made;
   if (!setup_.liveCheckMethod.empty() && info.method == setup_.liveCheckMethod) {
@@ -119,8 +118,7 @@ std::string DesktopHostBridge::liveAnswer(const std::string& ids) const {
       if (parsed.is_object()) {
         table = std::move(parsed);
       } else {
-        logf("desktop host: %s is not a JSON object of store ids; every app counts as live",
-             setup_.liveFile.c_str());
+        logf("desktop host: %s is not a JSON object of store ids; every app counts as live", setup_.liveFile.c_str());
       }
     }
   }
@@ -130,9 +128,12 @@ std::string DesktopHostBridge::liveAnswer(const std::string& ids) const {
     std::string field = "1";
     auto it = table.find(list[i]);
     if (it != table.end()) {
-      if (it->is_string()) field = it->get<std::string>();
-      else if (it->is_boolean()) field = it->get<bool>() ? "1" : "0";
-      else if (it->is_number_integer()) field = std::to_string(it->get<long long>());
+      if (it->is_string())
+        field = it->get<std::string>();
+      else if (it->is_boolean())
+        field = it->get<bool>() ? "1" : "0";
+      else if (it->is_number_integer())
+        field = std::to_string(it->get<long long>());
     }
     answer += (i ? ":" : "") + field;
   }
@@ -144,8 +145,10 @@ std::vector<HostDelivery> DesktopHostBridge::takeDue(double now) {
   std::vector<HostDelivery> due;
   std::vector<Pending> later;
   for (Pending& p : pending_) {
-    if (p.due <= now + 1e-9) due.push_back(std::move(p.delivery));
-    else later.push_back(std::move(p));
+    if (p.due <= now + 1e-9)
+      due.push_back(std::move(p.delivery));
+    else
+      later.push_back(std::move(p));
   }
   pending_ = std::move(later);
   return due;

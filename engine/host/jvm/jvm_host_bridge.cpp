@@ -191,8 +191,8 @@ void JvmHostBridge::traceCall(const HostMethodInfo& info, const std::vector<Host
     if (i) joined += ',';
     joined += getStringUTF(args[i]);
   }
-  Trace::instance().emit("host.call",
-                         {{"class", info.classPath}, {"method", info.method}, {"sig", info.signature}, {"arg", joined}});
+  Trace::instance().emit(
+      "host.call", {{"class", info.classPath}, {"method", info.method}, {"sig", info.signature}, {"arg", joined}});
 }
 
 namespace {

@@ -4,8 +4,7 @@
 
 namespace eng {
 
-bool NoHostBridge::getStaticMethodInfo(HostMethodInfo& out, const char* classPath, const char* method,
-                                       const char*) {
+bool NoHostBridge::getStaticMethodInfo(HostMethodInfo& out, const char* classPath, const char* method, const char*) {
   out = HostMethodInfo{};
   if (!logMisses_) return false;
   std::string key = std::string(classPath ? classPath : "") + "." + (method ? method : "");

@@ -50,8 +50,7 @@ HostString ScriptedHostBridge::newStringUTF(const char* text) {
 bool ScriptedHostBridge::recordLocked(const HostMethodInfo& info, const std::vector<HostString>& args) {
   if (info.methodHandle == 0 || info.methodHandle > methods_.size()) {
     ++badRefUses_;
-    logf("host: call of %s.%s through a method that was not looked up", info.classPath.c_str(),
-         info.method.c_str());
+    logf("host: call of %s.%s through a method that was not looked up", info.classPath.c_str(), info.method.c_str());
     return false;
   }
   if (!findLocked(info.classRef, "call through the class")) return false;
@@ -65,8 +64,8 @@ bool ScriptedHostBridge::recordLocked(const HostMethodInfo& info, const std::vec
     if (call.args.size() > 1) joined += ",";
     joined += call.args.back();
   }
-  Trace::instance().emit("host.call",
-                         {{"class", call.classPath}, {"method", call.method}, {"sig", call.signature}, {"arg", joined}});
+  Trace::instance().emit(
+      "host.call", {{"class", call.classPath}, {"method", call.method}, {"sig", call.signature}, {"arg", joined}});
   calls_.push_back(std::move(call));
   return true;
 }
@@ -76,8 +75,7 @@ void ScriptedHostBridge::callStaticVoidMethod(const HostMethodInfo& info, const 
   recordLocked(info, args);
 }
 
-HostString ScriptedHostBridge::callStaticObjectMethod(const HostMethodInfo& info,
-                                                      const std::vector<HostString>& args) {
+HostString ScriptedHostBridge::callStaticObjectMethod(const HostMethodInfo& info, const std::vector<HostString>& args) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!recordLocked(info, args)) return {};
   auto answer = answers_.find(info.method);

@@ -25,9 +25,12 @@ namespace eng {
 WebHostBridge::WebHostBridge(const HostAppProfile& app) : ScriptedHostBridge(app.classes) {
   nlohmann::json keys = nlohmann::json::array();
   for (const DesktopHostKey& k : app.keys) keys.push_back({{"callback", k.callback}, {"args", k.args}});
-  const nlohmann::json profile = {{"liveCheckMethod", app.liveCheckMethod}, {"shareMethod", app.shareMethod},
-                                  {"shareDoneCallback", app.shareDoneCallback}, {"storeMethod", app.storeMethod},
-                                  {"storePage", app.storePage}, {"callbacks", keys}};
+  const nlohmann::json profile = {{"liveCheckMethod", app.liveCheckMethod},
+                                  {"shareMethod", app.shareMethod},
+                                  {"shareDoneCallback", app.shareDoneCallback},
+                                  {"storeMethod", app.storeMethod},
+                                  {"storePage", app.storePage},
+                                  {"callbacks", keys}};
   mirabelt_host_configure(profile.dump().c_str());
 }
 

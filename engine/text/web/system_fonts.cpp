@@ -19,8 +19,8 @@ struct Family {
 };
 // Families the app names, as Debian's fontconfig resolves them; any other
 // family gets the first face of the chain.
-const std::array<Family, 2> kFamilies = {{{"DejaVu Sans", "DejaVuSans.ttf"},
-                                          {"Arial Rounded MT Bold", "NotoSans-Regular.ttf"}}};
+const std::array<Family, 2> kFamilies = {
+    {{"DejaVu Sans", "DejaVuSans.ttf"}, {"Arial Rounded MT Bold", "NotoSans-Regular.ttf"}}};
 
 FontFace bundled(const char* file) { return {std::string(kFolder) + file, 0}; }
 

@@ -56,7 +56,7 @@ bool FfmpegAudioDecoder::open(const std::string& path, int rate, int channels) {
     ff_->av_channel_layout_copy(&in, &codec_->ch_layout);
   ff_->av_channel_layout_default(&out, channels);
   err = ff_->swr_alloc_set_opts2(&resampler_, &out, AV_SAMPLE_FMT_S16, rate, &in, codec_->sample_fmt,
-                            codec_->sample_rate, 0, nullptr);
+                                 codec_->sample_rate, 0, nullptr);
   ff_->av_channel_layout_uninit(&in);
   ff_->av_channel_layout_uninit(&out);
   if (err < 0 || !resampler_) return fail("no resampler for the sound's format", err);

@@ -170,9 +170,9 @@ const VideoFrame* FfmpegVideoDecoder::frameAt(double seconds) {
 
 bool FfmpegVideoDecoder::convert(const AVFrame* frame) {
   if (frame->width <= 0 || frame->height <= 0) return false;
-  scaler_ = ff_->sws_getCachedContext(scaler_, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                 frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
-                                 nullptr);
+  scaler_ =
+      ff_->sws_getCachedContext(scaler_, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!scaler_) return false;
   picture_.width = frame->width;
   picture_.height = frame->height;

@@ -94,10 +94,10 @@ class ThreadedVideoDevice : public VideoDevice {
 
   mutable std::mutex mutex_;
   std::condition_variable wake_, answered_;
-  Request request_;    // the latest, under mutex_
+  Request request_;       // the latest, under mutex_
   uint64_t handled_ = 0;  // the id of the last request the worker finished
   bool quit_ = false;
-  Picture ready_;      // the newest published picture, under mutex_
+  Picture ready_;         // the newest published picture, under mutex_
   int64_t soundFed_ = 0;  // under mutex_
 
   // Main thread only.
