@@ -39,9 +39,9 @@ const std::string* option(const RunnerOptions& options, const char* name) {
 // choices, its help `lead` and then each backend's.
 template <class Registry>
 OptionSpec backendOption(const Registry& registry, const char* name, const std::string& lead) {
-  OptionSpec spec{name, "", lead + registry.helps(), {}};
-  for (const auto& entry : registry.entries()) spec.choices.push_back(entry.name);
-  return spec;
+  OptionSpec choice{name, "", lead + registry.helps(), {}};
+  for (const auto& entry : registry.entries()) choice.choices.push_back(entry.name);
+  return choice;
 }
 
 // The backend the option names (the options' parser has held it to the

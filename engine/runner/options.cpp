@@ -40,12 +40,12 @@ std::string choiceList(const std::vector<std::string>& choices) {
   return out;
 }
 
-bool takesValue(const OptionSpec& spec) { return !spec.value.empty() || !spec.choices.empty(); }
+bool takesValue(const OptionSpec& option) { return !option.value.empty() || !option.choices.empty(); }
 
 const OptionSpec* findSpec(const std::string& name, const std::vector<OptionSpec>& extra) {
   for (const auto* list : {&runnerOptionSpecs(), &extra})
-    for (const OptionSpec& spec : *list)
-      if (spec.name == name) return &spec;
+    for (const OptionSpec& option : *list)
+      if (option.name == name) return &option;
   return nullptr;
 }
 
@@ -84,12 +84,12 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
       name = name.substr(0, eq);
       inlineValue = true;
     }
-    const OptionSpec* spec = findSpec(name, extra);
-    if (!spec) {
+    const OptionSpec* option = findSpec(name, extra);
+    if (!option) {
       error = "unknown option '--" + name + "'";
       return std::nullopt;
     }
-    if (!takesValue(*spec)) {
+    if (!takesValue(*option)) {
       if (inlineValue) {
         error = "--" + name + " takes no value";
         return std::nullopt;
@@ -100,17 +100,17 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
     }
     if (!inlineValue) {
       if (i + 1 >= args.size()) {
-        error =
-            "--" + name + " needs a value (" + (spec->choices.empty() ? spec->value : choiceList(spec->choices)) + ")";
+        error = "--" + name + " needs a value (" +
+                (option->choices.empty() ? option->value : choiceList(option->choices)) + ")";
         return std::nullopt;
       }
       value = args[++i];
     }
-    if (!spec->choices.empty()) {
+    if (!option->choices.empty()) {
       bool known = false;
-      for (const std::string& c : spec->choices) known = known || c == value;
+      for (const std::string& c : option->choices) known = known || c == value;
       if (!known) {
-        error = "--" + name + " takes " + choiceList(spec->choices) + ", not '" + value + "'";
+        error = "--" + name + " takes " + choiceList(option->choices) + ", not '" + value + "'";
         return std::nullopt;
       }
     }
@@ -154,14 +154,14 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
 std::string runnerUsage(const std::string& program, const std::vector<OptionSpec>& extra) {
   std::string u = "usage: " + program + " [OPTION...]\n\nOptions:\n";
   for (const auto* list : {&runnerOptionSpecs(), &extra}) {
-    for (const OptionSpec& spec : *list) {
+    for (const OptionSpec& option : *list) {
       std::string left = "  --";
-      left += spec.name;
-      if (takesValue(spec)) left += ' ';
-      if (spec.choices.empty()) left += spec.value;
-      for (size_t i = 0; i < spec.choices.size(); ++i) {
+      left += option.name;
+      if (takesValue(option)) left += ' ';
+      if (option.choices.empty()) left += option.value;
+      for (size_t i = 0; i < option.choices.size(); ++i) {
         if (i) left += '|';
-        left += spec.choices[i];
+        left += option.choices[i];
       }
       // The help in a column from 28, wrapped before 80.
       const std::string indent(28, ' ');
@@ -171,10 +171,10 @@ std::string runnerUsage(const std::string& program, const std::vector<OptionSpec
         left += "\n" + indent;
       size_t column = indent.size();
       size_t at = 0;
-      while (at < spec.help.size()) {
-        size_t end = spec.help.find(' ', at);
-        if (end == std::string::npos) end = spec.help.size();
-        const std::string word = spec.help.substr(at, end - at);
+      while (at < option.help.size()) {
+        size_t end = option.help.find(' ', at);
+        if (end == std::string::npos) end = option.help.size();
+        const std::string word = option.help.substr(at, end - at);
         if (column > indent.size() && column + 1 + word.size() > 80) {
           left += "\n" + indent;
           column = indent.size();

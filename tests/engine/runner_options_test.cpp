@@ -62,12 +62,12 @@ TEST(RunnerOptionsTest, HelpDescribesEveryOption) {
   std::vector<eng::OptionSpec> all = eng::runnerOptionSpecs();
   all.insert(all.end(), kExtra.begin(), kExtra.end());
   EXPECT_EQ(all.size(), 13u);
-  for (const eng::OptionSpec& spec : all) {
-    SCOPED_TRACE(spec.name);
-    EXPECT_FALSE(spec.help.empty());
-    EXPECT_NE(usage.find("  --" + spec.name + (spec.value.empty() && spec.choices.empty() ? "" : " ")),
+  for (const eng::OptionSpec& option : all) {
+    SCOPED_TRACE(option.name);
+    EXPECT_FALSE(option.help.empty());
+    EXPECT_NE(usage.find("  --" + option.name + (option.value.empty() && option.choices.empty() ? "" : " ")),
               std::string::npos);
-    EXPECT_NE(usage.find(spec.help.substr(0, 20)), std::string::npos);
+    EXPECT_NE(usage.find(option.help.substr(0, 20)), std::string::npos);
   }
   EXPECT_NE(usage.find("--audio mixer|recording"), std::string::npos);
   for (size_t at = 0, end; at < usage.size(); at = end + 1) {

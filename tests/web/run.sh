@@ -10,4 +10,4 @@ cd "$here"
 if [ ! -d node_modules/playwright-core ]; then
   npm ci --no-audit --no-fund --loglevel=error
 fi
-MIRABELT_SITE="$site" MIRABELT_NATIVE="$native" node --test --test-reporter=spec browser_test.mjs
+MIRABELT_SITE="$site" MIRABELT_NATIVE="$native" node --test browser_test.mjs
