@@ -140,6 +140,17 @@ TEST_F(SceneGraphTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {
 }
 
 // Reads one pixel of an RGBA32 surface.
+// A w x h picture file, its left half one colour and its right half another.
+bool saveHalves(const std::string& path, int w, int h, SDL_Color leftColour, SDL_Color rightColour) {
+  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Rect left{0, 0, w / 2, h}, right{w / 2, 0, w - w / 2, h};
+  SDL_FillRect(pic, &left, SDL_MapRGBA(pic->format, leftColour.r, leftColour.g, leftColour.b, leftColour.a));
+  SDL_FillRect(pic, &right, SDL_MapRGBA(pic->format, rightColour.r, rightColour.g, rightColour.b, rightColour.a));
+  const bool saved = IMG_SavePNG(pic, path.c_str()) == 0;
+  SDL_FreeSurface(pic);
+  return saved;
+}
+
 SDL_Color pixelAt(SDL_Surface* s, int x, int y) {
   Uint32 v = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
   SDL_Color c;
@@ -204,12 +215,7 @@ TEST_F(SceneGraphTest, SpritesOutsideTheViewOrFullyTransparentAreNotDrawn) {
 
 TEST_F(SceneGraphTest, WindowSizedPicturesDrawAtAndAroundOneToOneAndMirrored) {
   // Left half red, right half blue.
-  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Rect left{0, 0, 512, 768}, right{512, 0, 512, 768};
-  SDL_FillRect(pic, &left, SDL_MapRGBA(pic->format, 255, 0, 0, 255));
-  SDL_FillRect(pic, &right, SDL_MapRGBA(pic->format, 0, 0, 255, 255));
-  ASSERT_EQ(IMG_SavePNG(pic, dir.file("halves.png").c_str()), 0);
-  SDL_FreeSurface(pic);
+  ASSERT_TRUE(saveHalves(dir.file("halves.png"), 1024, 768, {255, 0, 0, 255}, {0, 0, 255, 255}));
   Sprite* s = Sprite::create("halves.png");
   ASSERT_NE(s, nullptr);
   s->setPosition(512, 384);
@@ -238,12 +244,7 @@ TEST_F(SceneGraphTest, WindowSizedPicturesDrawAtAndAroundOneToOneAndMirrored) {
 TEST_F(SceneGraphTest, MagnifiedPicturesAreFilteredNotStairStepped) {
   // Left half black, right half white, magnified 17 times as the round
   // fade's overlay is: across the edge the screen passes through greys.
-  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Rect left{0, 0, 2, 4}, right{2, 0, 2, 4};
-  SDL_FillRect(pic, &left, SDL_MapRGBA(pic->format, 0, 0, 0, 255));
-  SDL_FillRect(pic, &right, SDL_MapRGBA(pic->format, 255, 255, 255, 255));
-  ASSERT_EQ(IMG_SavePNG(pic, dir.file("edge.png").c_str()), 0);
-  SDL_FreeSurface(pic);
+  ASSERT_TRUE(saveHalves(dir.file("edge.png"), 4, 4, {0, 0, 0, 255}, {255, 255, 255, 255}));
   Sprite* s = Sprite::create("edge.png");
   ASSERT_NE(s, nullptr);
   s->setPosition(512, 384);
