@@ -1,5 +1,6 @@
 // The app's screens, headless on the virtual clock: one frame at rest and
-// while busy, one screenshot through SDL's software renderer, the creation of
+// while busy, screenshots through SDL's software renderer (the first of a
+// screen and one after it, the drawing at two sizes), the creation of
 // each screen with a cold and a warm texture cache, and creation with an
 // analytics endpoint that never answers.
 #include <algorithm>
@@ -88,20 +89,22 @@ void HeadlessFrameBusy(benchmark::State& state, Screen screen) {
   state.counters["skeletons"] = skeletons;
 }
 
-// The running scene drawn into a software surface of the view's size,
-// without and with writing the PNG file.
-void ScreenshotDrawOnly(benchmark::State& state, Screen screen) {
+// The running scene drawn into a software surface of the view's size or of
+// twice it each way (four times the pixels), without the PNG file.
+void ScreenshotDrawOnly(benchmark::State& state, Screen screen, int scale) {
   AppSession app;
   app.enter(screen, kOstrich);
   app.runTo(busyWindow(screen).from + 2);
   eng::Director& d = eng::Director::instance();
   const eng::Size view = d.getFrameSize();
   std::unique_ptr<eng::RenderDevice> device =
-      eng::RenderDevice::createSoftware(static_cast<int>(view.width), static_cast<int>(view.height));
+      eng::RenderDevice::createSoftware(static_cast<int>(view.width) * scale, static_cast<int>(view.height) * scale);
   d.drawScene(*device);  // text is rasterised on its first draw
   for (auto _ : state) d.drawScene(*device);
 }
 
+// A screenshot after the first of the same screen: the renderer's copies of
+// the pictures and the labels' text are made already.
 void Screenshot(benchmark::State& state, Screen screen) {
   AppSession app;
   app.enter(screen, kOstrich);
@@ -111,6 +114,25 @@ void Screenshot(benchmark::State& state, Screen screen) {
   d.saveScreenshot(path);
   for (auto _ : state) {
     if (!d.saveScreenshot(path)) state.SkipWithError("the screenshot was not written");
+  }
+}
+
+// The first screenshot of a screen, as a run takes it: the screen built anew
+// each iteration (untimed) with an empty texture cache, so the renderer makes
+// its copies of every picture and each label draws its text for the first
+// time; the screenshot device itself is the run's, made once.
+void FirstScreenshot(benchmark::State& state, Screen screen) {
+  AppSession app;
+  eng::Director& d = eng::Director::instance();
+  const std::string path = app.dataDir() + "/shot.png";
+  for (auto _ : state) {
+    eng::TextureCache::instance().removeAll();
+    app.enter(screen, kOstrich);
+    app.runTo(busyWindow(screen).from + 2);
+    bench::Stopwatch watch;
+    const bool ok = d.saveScreenshot(path);
+    state.SetIterationTime(watch.seconds());
+    if (!ok) state.SkipWithError("the screenshot was not written");
   }
 }
 
@@ -197,8 +219,15 @@ int main(int argc, char** argv) {
   }
   for (Screen s : screens) {
     const std::string n = bench::screenName(s);
-    benchmark::RegisterBenchmark(("ScreenshotDraw/" + n).c_str(), ScreenshotDrawOnly, s)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ScreenshotDraw/" + n + "/1024x768").c_str(), ScreenshotDrawOnly, s, 1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ScreenshotDraw/" + n + "/2048x1536").c_str(), ScreenshotDrawOnly, s, 2)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Screenshot/" + n).c_str(), Screenshot, s)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("FirstScreenshot/" + n).c_str(), FirstScreenshot, s)
+        ->UseManualTime()
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
   }
   for (Screen s : screens) {
     const std::string n = bench::screenName(s);

@@ -9,7 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#include "base/workers.h"
 
 namespace eng {
 
@@ -36,9 +40,72 @@ struct SurfaceFree {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
+// A band of rows deflated on its own: a raw deflate stream with no header,
+// ended by a sync flush (byte-aligned, not final) unless it is the last band,
+// which ends the stream. Bands share no history, so their outputs laid end to
+// end are one valid deflate stream; `adler` is the band's filtered bytes'
+// checksum, combined with the others' for the zlib trailer.
+struct Band {
+  int y0 = 0, rows = 0;
+  bool last = false;
+  // Left uninitialised: only what deflate writes is ever touched.
+  std::unique_ptr<uint8_t[]> packed;
+  size_t packedSize = 0;
+  uLong adler = 0;
+  size_t length = 0;  // filtered bytes
+  bool ok = false;
+};
+
+void deflateBand(const SDL_Surface* rgba, Band& band) {
+  const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
+  z_stream z{};
+  // Raw deflate (negative window bits), level 1, zlib's default memory level.
+  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+  band.adler = adler32(0L, Z_NULL, 0);
+  band.length = (rowBytes + 1) * static_cast<size_t>(band.rows);
+  const size_t room = deflateBound(&z, static_cast<uLong>(band.length)) + 16;
+  band.packed.reset(new uint8_t[room]);
+  z.next_out = band.packed.get();
+  z.avail_out = static_cast<uInt>(room);
+  constexpr int kBlockRows = 32;
+  std::vector<uint8_t> rows((rowBytes + 1) * kBlockRows);
+  bool ok = true;
+  for (int r0 = 0; r0 < band.rows && ok; r0 += kBlockRows) {
+    const int n = std::min(kBlockRows, band.rows - r0);
+    // The "sub" filter: every byte minus the byte of the pixel to its left.
+    for (int r = 0; r < n; ++r) {
+      const uint8_t* __restrict src =
+          static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(band.y0 + r0 + r) * rgba->pitch;
+      uint8_t* __restrict dst = rows.data() + static_cast<size_t>(r) * (rowBytes + 1);
+      dst[0] = 1;
+      std::memcpy(dst + 1, src, 4);
+      for (size_t i = 4; i < rowBytes; ++i) dst[1 + i] = static_cast<uint8_t>(src[i] - src[i - 4]);
+    }
+    const size_t size = (rowBytes + 1) * static_cast<size_t>(n);
+    band.adler = adler32(band.adler, rows.data(), static_cast<uInt>(size));
+    z.next_in = rows.data();
+    z.avail_in = static_cast<uInt>(size);
+    const bool end = r0 + n >= band.rows;
+    const int flush = !end ? Z_NO_FLUSH : band.last ? Z_FINISH : Z_SYNC_FLUSH;
+    const int rc = deflate(&z, flush);
+    // The output buffer holds the bound of the whole band: one call takes
+    // each block whole.
+    ok = rc != Z_STREAM_ERROR && z.avail_in == 0 && (flush != Z_FINISH || rc == Z_STREAM_END) &&
+         (flush != Z_SYNC_FLUSH || z.avail_out > 0);
+  }
+  band.packedSize = room - z.avail_out;
+  deflateEnd(&z);
+  band.ok = ok;
+}
+
+// Bands of at least this many rows, on up to this many threads (the caller's
+// among them).
+constexpr int kMinBandRows = 64;
+constexpr unsigned kMaxBands = 8;
+
 }  // namespace
 
-bool writePng(SDL_Surface* surface, const std::string& path, std::string& error) {
+bool writePng(SDL_Surface* surface, const std::string& path, std::string& error, unsigned bands) {
   if (!surface || surface->w <= 0 || surface->h <= 0) {
     error = "no picture";
     return false;
@@ -54,13 +121,43 @@ bool writePng(SDL_Surface* surface, const std::string& path, std::string& error)
     rgba = converted.get();
   }
   const int w = rgba->w, h = rgba->h;
-  const size_t rowBytes = static_cast<size_t>(w) * 4;
 
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
     error = std::strerror(errno);
     return false;
   }
+
+  const unsigned wanted = bands ? std::min(bands, static_cast<unsigned>(h))
+                                : std::min({kMaxBands, std::max(1u, workerThreadCount()),
+                                            static_cast<unsigned>(std::max(1, h / kMinBandRows))});
+  std::vector<Band> band(wanted);
+  for (unsigned i = 0; i < wanted; ++i) {
+    band[i].y0 = static_cast<int>(static_cast<long>(h) * i / wanted);
+    band[i].rows = static_cast<int>(static_cast<long>(h) * (i + 1) / wanted) - band[i].y0;
+    band[i].last = i + 1 == wanted;
+  }
+  if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < band.size(); ++i) {
+    try {
+      helpers.emplace_back(deflateBand, rgba, std::ref(band[i]));
+    } catch (const std::system_error&) {
+      break;  // the bands no thread took are deflated here
+    }
+  }
+  deflateBand(rgba, band[0]);
+  for (size_t i = helpers.size() + 1; i < band.size(); ++i) deflateBand(rgba, band[i]);
+  for (std::thread& t : helpers) t.join();
+  if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
+
+  bool ok = true;
+  uLong adler = adler32(0L, Z_NULL, 0);
+  for (const Band& b : band) {
+    ok = ok && b.ok;
+    adler = adler32_combine(adler, b.adler, static_cast<z_off_t>(b.length));
+  }
+
   std::vector<uint8_t> out;
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   out.insert(out.end(), kSignature, kSignature + 8);
@@ -69,66 +166,41 @@ bool writePng(SDL_Surface* surface, const std::string& path, std::string& error)
   put32(header, static_cast<uint32_t>(h));
   header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, no interlace
   putChunk(out, "IHDR", header.data(), header.size());
-
-  z_stream z{};
-  if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) {
-    std::fclose(f);
-    error = "deflate failed";
-    return false;
-  }
-  // Rows go through in blocks, each IDAT chunk holds what one buffer took.
-  constexpr size_t kChunk = 256 * 1024;
-  std::vector<uint8_t> packed(kChunk);
-  std::vector<uint8_t> rows;
-  bool ok = true;
-  z.next_out = packed.data();
-  z.avail_out = static_cast<uInt>(packed.size());
-  // Writes what the buffer holds as one IDAT chunk and empties it.
-  auto emit = [&] {
-    const size_t n = packed.size() - z.avail_out;
-    if (n) putChunk(out, "IDAT", packed.data(), n);
-    const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  auto flushOut = [&] {
+    ok = ok && std::fwrite(out.data(), 1, out.size(), f) == out.size();
     out.clear();
-    z.next_out = packed.data();
-    z.avail_out = static_cast<uInt>(packed.size());
-    return written;
   };
-  auto pump = [&](int flush) {
-    for (;;) {
-      const int rc = deflate(&z, flush);
-      if (rc == Z_STREAM_ERROR) return false;
-      if (z.avail_out == 0) {
-        if (!emit()) return false;
-      } else if (flush == Z_FINISH) {
-        if (rc == Z_STREAM_END) return emit();
-      } else if (z.avail_in == 0) {
-        return true;
-      }
+  flushOut();
+  // The zlib stream: its header (deflate, 32 KiB window, fastest level), the
+  // bands' data, one IDAT chunk each, and the checksum of the whole.
+  static const uint8_t kZlibHeader[2] = {0x78, 0x01};
+  uint8_t trailer[4] = {static_cast<uint8_t>(adler >> 24), static_cast<uint8_t>(adler >> 16),
+                        static_cast<uint8_t>(adler >> 8), static_cast<uint8_t>(adler)};
+  for (size_t i = 0; i < band.size() && ok; ++i) {
+    const bool first = i == 0, last = i + 1 == band.size();
+    const Band& b = band[i];
+    const size_t size = b.packedSize + (first ? 2 : 0) + (last ? 4 : 0);
+    std::vector<uint8_t> head;
+    put32(head, static_cast<uint32_t>(size));
+    head.insert(head.end(), {'I', 'D', 'A', 'T'});
+    if (first) head.insert(head.end(), kZlibHeader, kZlibHeader + 2);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32(crc, head.data() + 4, static_cast<uInt>(head.size() - 4));
+    crc = crc32(crc, b.packed.get(), static_cast<uInt>(b.packedSize));
+    std::vector<uint8_t> tail;
+    if (last) {
+      tail.insert(tail.end(), trailer, trailer + 4);
+      crc = crc32(crc, trailer, 4);
     }
-  };
-  constexpr int kBlockRows = 32;
-  if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
-  for (int y0 = 0; y0 < h && ok; y0 += kBlockRows) {
-    const int n = std::min(kBlockRows, h - y0);
-    rows.resize((rowBytes + 1) * static_cast<size_t>(n));
-    // The "sub" filter: every byte minus the byte of the pixel to its left.
-    for (int r = 0; r < n; ++r) {
-      const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y0 + r) * rgba->pitch;
-      uint8_t* dst = rows.data() + static_cast<size_t>(r) * (rowBytes + 1);
-      dst[0] = 1;
-      std::memcpy(dst + 1, src, 4);
-      for (size_t i = 4; i < rowBytes; ++i) dst[1 + i] = static_cast<uint8_t>(src[i] - src[i - 4]);
-    }
-    z.next_in = rows.data();
-    z.avail_in = static_cast<uInt>(rows.size());
-    ok = pump(Z_NO_FLUSH);
+    put32(tail, static_cast<uint32_t>(crc));
+    ok = std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
+         std::fwrite(b.packed.get(), 1, b.packedSize, f) == b.packedSize &&
+         std::fwrite(tail.data(), 1, tail.size(), f) == tail.size();
+    band[i].packed.reset();
   }
-  if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
-  if (ok) ok = pump(Z_FINISH);
-  deflateEnd(&z);
   if (ok) {
     putChunk(out, "IEND", nullptr, 0);
-    ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    flushOut();
   }
   const bool closed = std::fclose(f) == 0;
   if (!ok || !closed) {
