@@ -95,11 +95,22 @@ for s in SCREENS:
             f"{r['texture_MiB']:.1f} MiB of pictures; what is held is the renderer's copies")
 
 for s in SCREENS:
-    r, d = find(screens, f"Screenshot/{s}"), find(screens, f"ScreenshotDraw/{s}")
-    if r:
-        note = f"drawing alone {ms(d):.1f} ms, the rest is the PNG file" if d else ""
-        # The goal is the first screenshot's; this one comes after it.
-        add(f"headless screenshot (after the first), {s}", f"{ms(r):.1f} ms", "(≤ 20 ms, the first)", None, note)
+    first, r = find(screens, f"FirstScreenshot/{s}"), find(screens, f"Screenshot/{s}")
+    d = find(screens, f"ScreenshotDraw/{s}/1024x768")
+    if first:
+        note = f"after the first {ms(r):.1f} ms" if r else ""
+        if d:
+            note += ("; " if note else "") + f"drawing alone {ms(d):.1f} ms"
+        add(f"headless screenshot, the first of the screen, {s}", f"{ms(first):.1f} ms", "≤ 20 ms", ms(first) <= 20,
+            note)
+
+for s in SCREENS:
+    small, large = find(screens, f"ScreenshotDraw/{s}/1024x768"), find(screens, f"ScreenshotDraw/{s}/2048x1536")
+    if small and large:
+        ratio = ms(large) / ms(small)
+        # Four times the pixels; a tenth over that still counts as in proportion.
+        add(f"headless drawing at 2048 × 1536 against 1024 × 768, {s}",
+            f"{ms(large):.1f} vs {ms(small):.1f} ms ({ratio:.1f}×)", "∝ pixels (4×)", ratio <= 4.4)
 
 for s in SCREENS:
     for cache in ["cold", "warm"]:
