@@ -6,6 +6,10 @@
 
 #include <SDL.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "base/log.h"
 #include "render/render_context.h"
 #include "render/texture.h"
@@ -54,6 +58,7 @@ RenderDevice::~RenderDevice() {
   for (Texture* t : served_) t->forgetRenderer(renderer_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
+  if (scratch_) SDL_FreeSurface(scratch_);
 }
 
 int RenderDevice::width() const {
@@ -82,6 +87,170 @@ SDL_Texture* RenderDevice::textureFor(Texture* texture) {
   if (!texture) return nullptr;
   served_.insert(texture);
   return texture->forRenderer(renderer_);
+}
+
+SDL_Texture* RenderDevice::createCopy(SDL_Renderer* renderer, SDL_Surface* surface) {
+  SDL_RendererInfo info;
+  if (surface->format->format == SDL_PIXELFORMAT_RGBA32 && SDL_GetRendererInfo(renderer, &info) == 0 &&
+      (info.flags & SDL_RENDERER_SOFTWARE)) {
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (copy && SDL_UpdateTexture(copy, nullptr, surface->pixels, surface->pitch) == 0) return copy;
+    if (copy) SDL_DestroyTexture(copy);
+  }
+  return SDL_CreateTextureFromSurface(renderer, surface);
+}
+
+namespace {
+
+// floor(x / 255) for x up to 65534, and the same in each 16-bit lane of a
+// word of four.
+inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull;
+inline uint64_t div255Lanes(uint64_t x) { return ((x + 0x0001000100010001ull + ((x >> 8) & kLanes)) >> 8) & kLanes; }
+inline uint64_t toLanes(const uint8_t* p) {
+  return p[0] | uint64_t{p[1]} << 16 | uint64_t{p[2]} << 32 | uint64_t{p[3]} << 48;
+}
+
+// One row of SDL's generic blitter for RGBA pixels: the source modulated,
+// its colour multiplied by its alpha, then blended over the target (or added
+// to it, the target's alpha kept), each step rounded down as SDL rounds it;
+// the four channels go at once, a 16-bit lane each. A source pixel left
+// transparent changes nothing either way.
+void blendPixels(const uint8_t* __restrict s, uint8_t* __restrict d, int n, const SDL_Color& m, bool additive) {
+  const bool tinted = m.r != 255 || m.g != 255 || m.b != 255;
+  for (int i = 0; i < n; ++i, s += 4, d += 4) {
+    const uint32_t a = div255(s[3] * uint32_t{m.a});
+    if (a == 0) continue;
+    // The colour with 255 in the alpha lane, which the product below turns
+    // into the alpha itself.
+    uint64_t c = tinted ? div255(s[0] * uint32_t{m.r}) | uint64_t{div255(s[1] * uint32_t{m.g})} << 16 |
+                              uint64_t{div255(s[2] * uint32_t{m.b})} << 32
+                        : toLanes(s) & 0x0000FFFFFFFFFFFFull;
+    c = div255Lanes((c | 0x00FF000000000000ull) * a);
+    const uint64_t t = toLanes(d);
+    uint64_t out;
+    if (additive) {
+      out = (c & 0x0000FFFFFFFFFFFFull) + t;
+      const uint64_t over = (out >> 8) & 0x0001000100010001ull;
+      out = (out | over * 0xFF) & kLanes;
+    } else {
+      out = c + div255Lanes(t * (255 - a));
+    }
+    d[0] = static_cast<uint8_t>(out);
+    d[1] = static_cast<uint8_t>(out >> 16);
+    d[2] = static_cast<uint8_t>(out >> 32);
+    d[3] = static_cast<uint8_t>(out >> 48);
+  }
+}
+
+#ifdef __SSE2__
+// The same, four pixels at a time in SSE2's 16-bit lanes (each product stays
+// below 65535, so the lanes never carry).
+__m128i div255Epi16(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+__m128i alphaLanes(__m128i px) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xFF), 0xFF); }
+__m128i blendTwo(__m128i s, __m128i t, __m128i mod, __m128i modA, bool tinted, bool additive) {
+  const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i a = div255Epi16(_mm_mullo_epi16(alphaLanes(s), modA));
+  __m128i c = tinted ? div255Epi16(_mm_mullo_epi16(s, mod)) : s;
+  c = _mm_or_si128(_mm_andnot_si128(alphaLane, c), _mm_and_si128(alphaLane, _mm_set1_epi16(255)));
+  c = div255Epi16(_mm_mullo_epi16(c, a));
+  if (additive) {
+    const __m128i sum = _mm_min_epi16(_mm_add_epi16(_mm_andnot_si128(alphaLane, c), t), _mm_set1_epi16(255));
+    return _mm_or_si128(_mm_andnot_si128(alphaLane, sum), _mm_and_si128(alphaLane, t));
+  }
+  return _mm_add_epi16(c, div255Epi16(_mm_mullo_epi16(t, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+}
+#endif
+
+void blendRow(const uint8_t* __restrict s, uint8_t* __restrict d, int n, const SDL_Color& m, bool additive) {
+  int i = 0;
+#ifdef __SSE2__
+  const bool tinted = m.r != 255 || m.g != 255 || m.b != 255;
+  const __m128i mod = _mm_set_epi16(255, m.b, m.g, m.r, 255, m.b, m.g, m.r);
+  const __m128i modA = _mm_set1_epi16(m.a);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
+    const __m128i tp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
+    const __m128i lo = blendTwo(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(tp, zero), mod, modA, tinted, additive);
+    const __m128i hi = blendTwo(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(tp, zero), mod, modA, tinted, additive);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  blendPixels(s + i * 4, d + i * 4, n - i, m, additive);
+}
+
+}  // namespace
+
+bool RenderDevice::drawCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& color,
+                            bool additive) {
+  if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+  if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_RGBA32 ||
+      access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureScaleMode(texture, &scaleMode) != 0)
+    return false;
+  // SDL's renderer takes the target rectangle's whole pixels, truncated.
+  const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  const bool scaled = to.w != src.w || to.h != src.h;
+  const bool modulated = color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255;
+  // SDL blends a plain copy of its own size with a blitter of its own, and
+  // scales only linearly here.
+  if ((!scaled && !modulated && !additive) || (scaled && scaleMode != SDL_ScaleModeLinear)) return false;
+  if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > tw || src.y + src.h > th || to.w <= 0 ||
+      to.h <= 0)
+    return false;
+  const SDL_FRect view{0, 0, static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
+  if (!SDL_HasIntersectionF(&dst, &view)) return true;
+  const int x0 = std::max(to.x, 0), y0 = std::max(to.y, 0);
+  const int x1 = std::min(to.x + to.w, surface_->w), y1 = std::min(to.y + to.h, surface_->h);
+  if (x1 <= x0 || y1 <= y0) return true;
+
+  void* pixels = nullptr;
+  int pitch = 0;
+  SDL_RenderFlush(renderer_);
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+  const uint8_t* from = static_cast<const uint8_t*>(pixels) + static_cast<size_t>(src.y) * pitch + src.x * 4;
+  int fromPitch = pitch;
+  if (scaled) {
+    // SDL stretches the whole rectangle first and blends what is inside the
+    // target; so does this, into a surface kept from one copy to the next.
+    if (!scratch_ || scratch_->w < to.w || scratch_->h < to.h) {
+      const int w = std::max(to.w, scratch_ ? scratch_->w : 0), h = std::max(to.h, scratch_ ? scratch_->h : 0);
+      if (scratch_) SDL_FreeSurface(scratch_);
+      scratch_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    }
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect whole{0, 0, to.w, to.h};
+    SDL_Rect part = src;
+    const bool stretched = scratch_ && picture && SDL_SoftStretchLinear(picture, &part, scratch_, &whole) == 0;
+    if (picture) SDL_FreeSurface(picture);
+    if (!stretched) {
+      SDL_UnlockTexture(texture);
+      return false;
+    }
+    from = static_cast<const uint8_t*>(scratch_->pixels);
+    fromPitch = scratch_->pitch;
+    if (!modulated && !additive) {
+      // SDL's own blitter blends the stretched copy, as its renderer does.
+      SDL_SetSurfaceBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+      SDL_Rect part2{x0 - to.x, y0 - to.y, x1 - x0, y1 - y0};
+      SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
+      const bool ok = SDL_BlitSurface(scratch_, &part2, surface_, &at) == 0;
+      SDL_UnlockTexture(texture);
+      return ok;
+    }
+  }
+  auto* target = static_cast<uint8_t*>(surface_->pixels);
+  for (int y = y0; y < y1; ++y)
+    blendRow(from + static_cast<size_t>(y - to.y) * fromPitch + (x0 - to.x) * 4,
+             target + static_cast<size_t>(y) * surface_->pitch + x0 * 4, x1 - x0, color, additive);
+  SDL_UnlockTexture(texture);
+  return true;
 }
 
 void RenderDevice::textureDestroyed(Texture* texture) {
@@ -276,10 +445,13 @@ void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int 
           !reachesTarget(copy.dst.x, copy.dst.y, copy.dst.x + copy.dst.w, copy.dst.y + copy.dst.h, width_, height_))
         continue;
       flush();
+      ++drawCalls_;
+      if (copy.flip == SDL_FLIP_NONE &&
+          device_.drawCopy(sdlTexture, copy.src, copy.dst, copy.color, mode == BlendMode::Additive))
+        continue;
       SDL_SetTextureColorMod(sdlTexture, copy.color.r, copy.color.g, copy.color.b);
       SDL_SetTextureAlphaMod(sdlTexture, copy.color.a);
       SDL_RenderCopyExF(r, sdlTexture, &copy.src, &copy.dst, 0, nullptr, copy.flip);
-      ++drawCalls_;
     } else {
       pending.insert(pending.end(), indices + k, indices + k + 6);
     }

@@ -9,6 +9,9 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
+struct SDL_Rect;
+struct SDL_FRect;
+struct SDL_Color;
 
 namespace eng {
 
@@ -35,6 +38,17 @@ class RenderDevice {
   void present();
   SDL_Texture* textureFor(Texture* texture);
 
+  // Draws `src` of a picture into `dst` (target pixels, SDL's float
+  // rectangle), modulated by `color`, blended or added, with the pixels
+  // SDL's software renderer gives, where that renderer is slow: copies it
+  // would blend pixel by pixel in its generic blitter (modulated or added)
+  // and scaled copies, which it stretches into a new surface each time.
+  // False, with nothing drawn, where SDL is to draw it.
+  bool drawCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& color, bool additive);
+  // The renderer's copy of a surface. A software renderer's copy of an RGBA
+  // picture is made streaming, so that drawCopy can read it in place.
+  static SDL_Texture* createCopy(SDL_Renderer* renderer, SDL_Surface* surface);
+
   // Called by a texture's destructor.
   static void textureDestroyed(Texture* texture);
 
@@ -43,6 +57,8 @@ class RenderDevice {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Window* window_ = nullptr;
+  // Scaled copies are stretched here first; it grows to the largest asked.
+  SDL_Surface* scratch_ = nullptr;
   std::unordered_set<Texture*> served_;
 };
 

@@ -93,7 +93,7 @@ SDL_Texture* Texture::forRenderer(SDL_Renderer* renderer) {
     surface_ = rgba;
   }
   if (!surface_) return nullptr;
-  SDL_Texture* copy = SDL_CreateTextureFromSurface(renderer, surface_);
+  SDL_Texture* copy = RenderDevice::createCopy(renderer, surface_);
   if (copy) {
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     // Scaled pictures are sampled between pixels, not stair-stepped.

@@ -1,0 +1,108 @@
+// Copies a software device draws on its own pixels give exactly the pixels
+// SDL's software renderer gives for the same copy.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "render/render_device.h"
+
+namespace {
+
+constexpr int kW = 64, kH = 48;
+
+void fillNoise(SDL_Surface* s, uint32_t seed) {
+  std::mt19937 random(seed);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      for (int c = 0; c < 4; ++c) row[x * 4 + c] = static_cast<uint8_t>(random());
+      // Fully transparent and fully opaque pixels, which take their own ways.
+      if (x % 7 == 0) row[x * 4 + 3] = 0;
+      if (x % 7 == 1) row[x * 4 + 3] = 255;
+    }
+  }
+}
+
+struct Case {
+  const char* what;
+  SDL_Rect src;
+  SDL_FRect dst;
+  SDL_Color color;
+  bool additive;
+  bool drawnInPlace;
+};
+
+TEST(SoftwareCopyTest, CopiesDrawnInPlaceGiveSdlsPixels) {
+  const Case cases[] = {
+      {"faded", {0, 0, 40, 30}, {5, 6, 40, 30}, {255, 255, 255, 180}, false, true},
+      {"tinted, opaque", {0, 0, 40, 30}, {5, 6, 40, 30}, {200, 100, 50, 255}, false, true},
+      {"tinted and faded, part", {3, 4, 20, 10}, {30, 30, 20, 10}, {90, 255, 10, 77}, false, true},
+      {"added", {0, 0, 40, 30}, {10, 2, 40, 30}, {255, 255, 255, 255}, true, true},
+      {"added, faded", {0, 0, 40, 30}, {10, 2, 40, 30}, {255, 128, 255, 100}, true, true},
+      {"faded, over the top left, at fractions",
+       {0, 0, 40, 30},
+       {-7.6f, -3.2f, 40, 30},
+       {255, 255, 255, 200},
+       false,
+       true},
+      {"faded, over the bottom right", {0, 0, 40, 30}, {50.5f, 40.9f, 40, 30}, {255, 255, 255, 60}, false, true},
+      {"enlarged, faded", {0, 0, 40, 30}, {2.5f, 3.7f, 57.3f, 41.1f}, {255, 255, 255, 180}, false, true},
+      {"shrunk, tinted", {0, 0, 40, 30}, {10, 10, 27, 21}, {10, 200, 255, 255}, false, true},
+      {"enlarged part, plain", {5, 5, 20, 15}, {1, 1, 50, 40}, {255, 255, 255, 255}, false, true},
+      {"enlarged, plain, over every edge",
+       {0, 0, 40, 30},
+       {-20.3f, -10.5f, 100, 70},
+       {255, 255, 255, 255},
+       false,
+       true},
+      {"enlarged, added, over the right", {0, 0, 40, 30}, {40, 8, 80, 31}, {255, 255, 255, 140}, true, true},
+      {"outside", {0, 0, 40, 30}, {70, 10, 40, 30}, {255, 255, 255, 180}, false, true},
+      // SDL's own blitter for a plain copy of its size.
+      {"plain", {0, 0, 40, 30}, {5, 6, 40, 30}, {255, 255, 255, 255}, false, false},
+  };
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
+  fillNoise(picture, 7);
+  uint32_t seed = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<eng::RenderDevice> bySdl = eng::RenderDevice::createSoftware(kW, kH);
+    std::unique_ptr<eng::RenderDevice> inPlace = eng::RenderDevice::createSoftware(kW, kH);
+    fillNoise(bySdl->surface(), ++seed);
+    std::memcpy(inPlace->surface()->pixels, bySdl->surface()->pixels,
+                static_cast<size_t>(bySdl->surface()->pitch) * kH);
+    const SDL_BlendMode blend = c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+
+    SDL_Texture* fixed = SDL_CreateTextureFromSurface(bySdl->renderer(), picture);
+    SDL_SetTextureBlendMode(fixed, blend);
+    SDL_SetTextureScaleMode(fixed, SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(fixed, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(fixed, c.color.a);
+    SDL_RenderCopyExF(bySdl->renderer(), fixed, &c.src, &c.dst, 0, nullptr, SDL_FLIP_NONE);
+    SDL_RenderFlush(bySdl->renderer());
+
+    SDL_Texture* copy = eng::RenderDevice::createCopy(inPlace->renderer(), picture);
+    ASSERT_NE(copy, nullptr);
+    SDL_SetTextureBlendMode(copy, blend);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+    EXPECT_EQ(inPlace->drawCopy(copy, c.src, c.dst, c.color, c.additive), c.drawnInPlace);
+
+    int differing = 0;
+    for (int y = 0; y < kH; ++y) {
+      const auto* a = static_cast<const uint8_t*>(bySdl->surface()->pixels) + y * bySdl->surface()->pitch;
+      const auto* b = static_cast<const uint8_t*>(inPlace->surface()->pixels) + y * inPlace->surface()->pitch;
+      for (int x = 0; x < kW * 4; ++x) differing += c.drawnInPlace ? a[x] != b[x] : 0;
+    }
+    EXPECT_EQ(differing, 0);
+    SDL_DestroyTexture(fixed);
+    SDL_DestroyTexture(copy);
+  }
+  SDL_FreeSurface(picture);
+}
+
+}  // namespace
