@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <SDL.h>
@@ -151,7 +152,8 @@ __m128i div255Epi16(__m128i x) {
   return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
 }
 __m128i alphaLanes(__m128i px) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xFF), 0xFF); }
-__m128i blendTwo(__m128i s, __m128i t, __m128i mod, __m128i modA, bool tinted, bool additive) {
+inline __attribute__((always_inline)) __m128i blendTwo(__m128i s, __m128i t, __m128i mod, __m128i modA, bool tinted,
+                                                       bool additive) {
   const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
   const __m128i a = div255Epi16(_mm_mullo_epi16(alphaLanes(s), modA));
   __m128i c = tinted ? div255Epi16(_mm_mullo_epi16(s, mod)) : s;
@@ -181,6 +183,108 @@ void blendRow(const uint8_t* __restrict s, uint8_t* __restrict d, int n, const S
   }
 #endif
   blendPixels(s + i * 4, d + i * 4, n - i, m, additive);
+}
+
+// Where SDL's linear stretch samples along one axis: for each target pixel
+// the two source pixels it falls between and the second one's weight in
+// 128ths, found in 16.16 fixed point from the first target pixel's centre;
+// target pixels before the first source centre or past the last one take
+// the edge pixel.
+struct Sample {
+  int first, second;
+  int32_t weights;  // (128 - w) in the low 16 bits, w in the high
+};
+
+void stretchAxis(int from, int to, std::vector<Sample>& out) {
+  const int step = static_cast<int>((static_cast<uint32_t>(from) << 16) / static_cast<uint32_t>(to));
+  const int64_t start = ((int64_t{step} * 32768 + 32768) >> 16) - 32768;
+  int before = 0, after = 0;
+  int64_t fp = start;
+  for (int i = 0; i < to; ++i, fp += step) {
+    if (fp < 0)
+      ++before;
+    else if (static_cast<int>(static_cast<uint32_t>(fp) >> 16) > from - 2)
+      ++after;
+  }
+  out.resize(static_cast<size_t>(to));
+  fp = start;
+  for (int i = 0; i < to; ++i, fp += step) {
+    Sample& s = out[static_cast<size_t>(i)];
+    if (i < before || i > to - 1 - after) {
+      s.first = s.second = i < before ? 0 : from - 1;
+      s.weights = 128;
+    } else {
+      s.first = static_cast<int>(static_cast<uint32_t>(fp) >> 16);
+      s.second = s.first + 1;
+      const int w = static_cast<int>(static_cast<uint32_t>(fp >> 9) & 127);
+      s.weights = (w << 16) | (128 - w);
+    }
+  }
+}
+
+// SDL's linear stretch of a w x h RGBA picture to tw x th, made a part at a
+// time: each source row pair mixed first (kept to 16 bits, in 128ths), then
+// each pair of columns, rounded down once at the end.
+class LinearStretch {
+ public:
+  LinearStretch(int w, int h, int tw, int th) : w_(w), mixed_(static_cast<size_t>(w) * 4 + 8) {
+    stretchAxis(w, tw, cols_);
+    stretchAxis(h, th, rows_);
+  }
+  // Makes `part` of the stretched picture into `out`.
+  void make(const uint8_t* src, int pitch, const SDL_Rect& part, uint8_t* out, int outPitch);
+
+ private:
+  int w_;
+  std::vector<Sample> cols_, rows_;
+  std::vector<uint16_t> mixed_;
+};
+
+void LinearStretch::make(const uint8_t* src, int pitch, const SDL_Rect& part, uint8_t* out, int outPitch) {
+  const int n = w_ * 4;
+  uint16_t* mixed = mixed_.data();
+  const std::vector<Sample>& cols = cols_;
+  const std::vector<Sample>& rows = rows_;
+  for (int y = part.y; y < part.y + part.h; ++y) {
+    const Sample& r = rows[static_cast<size_t>(y)];
+    const uint8_t* s0 = src + static_cast<size_t>(r.first) * pitch;
+    const uint8_t* s1 = src + static_cast<size_t>(r.second) * pitch;
+    const uint16_t w0 = static_cast<uint16_t>(r.weights & 0xFFFF), w1 = static_cast<uint16_t>(r.weights >> 16);
+    int c = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), k0 = _mm_set1_epi16(static_cast<short>(w0)),
+                  k1 = _mm_set1_epi16(static_cast<short>(w1));
+    for (; c + 16 <= n; c += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s0 + c));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s1 + c));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed + c),
+                       _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), k0),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), k1)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed + c + 8),
+                       _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), k0),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), k1)));
+    }
+#endif
+    for (; c < n; ++c) mixed[c] = static_cast<uint16_t>(s0[c] * w0 + s1[c] * w1);
+    uint8_t* o = out + static_cast<size_t>(y - part.y) * outPitch;
+    for (int x = part.x; x < part.x + part.w; ++x, o += 4) {
+      const Sample& k = cols[static_cast<size_t>(x)];
+      const uint16_t* a = mixed + static_cast<size_t>(k.first) * 4;
+      const uint16_t* b = mixed + static_cast<size_t>(k.second) * 4;
+#ifdef __SSE2__
+      __m128i m = _mm_madd_epi16(_mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b))),
+                                 _mm_set1_epi32(k.weights));
+      m = _mm_srli_epi32(m, 14);
+      m = _mm_packus_epi16(_mm_packs_epi32(m, m), m);
+      const uint32_t px = static_cast<uint32_t>(_mm_cvtsi128_si32(m));
+      std::memcpy(o, &px, 4);
+#else
+      const uint32_t v0 = static_cast<uint32_t>(k.weights & 0xFFFF), v1 = static_cast<uint32_t>(k.weights >> 16);
+      for (int ch = 0; ch < 4; ++ch) o[ch] = static_cast<uint8_t>((a[ch] * v0 + b[ch] * v1) >> 14);
+#endif
+    }
+  }
 }
 
 }  // namespace
@@ -215,39 +319,55 @@ bool RenderDevice::drawCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL
   SDL_RenderFlush(renderer_);
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
   const uint8_t* from = static_cast<const uint8_t*>(pixels) + static_cast<size_t>(src.y) * pitch + src.x * 4;
-  int fromPitch = pitch;
+  const int fromX = x0 - to.x, fromY = y0 - to.y;
   if (scaled) {
-    // SDL stretches the whole rectangle first and blends what is inside the
-    // target; so does this, into a surface kept from one copy to the next.
-    if (!scratch_ || scratch_->w < to.w || scratch_->h < to.h) {
-      const int w = std::max(to.w, scratch_ ? scratch_->w : 0), h = std::max(to.h, scratch_ ? scratch_->h : 0);
+    // SDL stretches the whole rectangle into a new surface first and blends
+    // what is inside the target; this stretches only what is inside, the
+    // same pixels.
+    const int w = x1 - x0, h = y1 - y0;
+    if (src.w < 2 || src.h < 2) {
+      SDL_UnlockTexture(texture);
+      return false;  // SDL reads past a one-pixel picture's edge
+    }
+    // A band of rows at a time, stretched into a surface kept from one copy
+    // to the next and blended while it is still in the cache.
+    constexpr int kBand = 16;
+    const int band = std::min(h, kBand);
+    if (!scratch_ || scratch_->w < w || scratch_->h < band) {
+      const int sw = std::max(w, scratch_ ? scratch_->w : 0), sh = std::max(band, scratch_ ? scratch_->h : 0);
       if (scratch_) SDL_FreeSurface(scratch_);
-      scratch_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+      scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32);
+      if (!scratch_) {
+        SDL_UnlockTexture(texture);
+        return false;
+      }
     }
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, SDL_PIXELFORMAT_RGBA32);
-    SDL_Rect whole{0, 0, to.w, to.h};
-    SDL_Rect part = src;
-    const bool stretched = scratch_ && picture && SDL_SoftStretchLinear(picture, &part, scratch_, &whole) == 0;
-    if (picture) SDL_FreeSurface(picture);
-    if (!stretched) {
-      SDL_UnlockTexture(texture);
-      return false;
+    LinearStretch stretch(src.w, src.h, to.w, to.h);
+    const bool plain = !modulated && !additive;
+    // SDL's own blitter blends a plain stretched copy, as its renderer does.
+    if (plain) SDL_SetSurfaceBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+    auto* band0 = static_cast<uint8_t*>(scratch_->pixels);
+    auto* target = static_cast<uint8_t*>(surface_->pixels);
+    bool ok = true;
+    for (int by = 0; by < h && ok; by += band) {
+      const int bh = std::min(band, h - by);
+      stretch.make(from, pitch, {fromX, fromY + by, w, bh}, band0, scratch_->pitch);
+      if (plain) {
+        SDL_Rect part{0, 0, w, bh};
+        SDL_Rect at{x0, y0 + by, w, bh};
+        ok = SDL_BlitSurface(scratch_, &part, surface_, &at) == 0;
+        continue;
+      }
+      for (int y = 0; y < bh; ++y)
+        blendRow(band0 + static_cast<size_t>(y) * scratch_->pitch,
+                 target + static_cast<size_t>(y0 + by + y) * surface_->pitch + x0 * 4, w, color, additive);
     }
-    from = static_cast<const uint8_t*>(scratch_->pixels);
-    fromPitch = scratch_->pitch;
-    if (!modulated && !additive) {
-      // SDL's own blitter blends the stretched copy, as its renderer does.
-      SDL_SetSurfaceBlendMode(scratch_, SDL_BLENDMODE_BLEND);
-      SDL_Rect part2{x0 - to.x, y0 - to.y, x1 - x0, y1 - y0};
-      SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
-      const bool ok = SDL_BlitSurface(scratch_, &part2, surface_, &at) == 0;
-      SDL_UnlockTexture(texture);
-      return ok;
-    }
+    SDL_UnlockTexture(texture);
+    return ok;
   }
   auto* target = static_cast<uint8_t*>(surface_->pixels);
   for (int y = y0; y < y1; ++y)
-    blendRow(from + static_cast<size_t>(y - to.y) * fromPitch + (x0 - to.x) * 4,
+    blendRow(from + static_cast<size_t>(y - y0 + fromY) * pitch + fromX * 4,
              target + static_cast<size_t>(y) * surface_->pitch + x0 * 4, x1 - x0, color, additive);
   SDL_UnlockTexture(texture);
   return true;

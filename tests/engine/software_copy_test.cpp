@@ -38,6 +38,46 @@ struct Case {
   bool drawnInPlace;
 };
 
+// Draws one copy by SDL's software renderer and by the device itself onto
+// the same noise; the number of bytes that differ (the device's copy must
+// have been drawn by it where `inPlace` says so).
+int differingBytes(SDL_Surface* picture, const Case& c, uint32_t seed) {
+  std::unique_ptr<eng::RenderDevice> bySdl = eng::RenderDevice::createSoftware(kW, kH);
+  std::unique_ptr<eng::RenderDevice> inPlace = eng::RenderDevice::createSoftware(kW, kH);
+  fillNoise(bySdl->surface(), seed);
+  std::memcpy(inPlace->surface()->pixels, bySdl->surface()->pixels, static_cast<size_t>(bySdl->surface()->pitch) * kH);
+  const SDL_BlendMode blend = c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+
+  SDL_Texture* fixed = SDL_CreateTextureFromSurface(bySdl->renderer(), picture);
+  SDL_SetTextureBlendMode(fixed, blend);
+  SDL_SetTextureScaleMode(fixed, SDL_ScaleModeLinear);
+  SDL_SetTextureColorMod(fixed, c.color.r, c.color.g, c.color.b);
+  SDL_SetTextureAlphaMod(fixed, c.color.a);
+  SDL_RenderCopyExF(bySdl->renderer(), fixed, &c.src, &c.dst, 0, nullptr, SDL_FLIP_NONE);
+  SDL_RenderFlush(bySdl->renderer());
+
+  SDL_Texture* copy = eng::RenderDevice::createCopy(inPlace->renderer(), picture);
+  SDL_SetTextureBlendMode(copy, blend);
+  SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+  EXPECT_EQ(inPlace->drawCopy(copy, c.src, c.dst, c.color, c.additive), c.drawnInPlace);
+  if (!c.drawnInPlace) {
+    SDL_SetTextureColorMod(copy, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(copy, c.color.a);
+    SDL_RenderCopyExF(inPlace->renderer(), copy, &c.src, &c.dst, 0, nullptr, SDL_FLIP_NONE);
+    SDL_RenderFlush(inPlace->renderer());
+  }
+
+  int differing = 0;
+  for (int y = 0; y < kH; ++y) {
+    const auto* a = static_cast<const uint8_t*>(bySdl->surface()->pixels) + y * bySdl->surface()->pitch;
+    const auto* b = static_cast<const uint8_t*>(inPlace->surface()->pixels) + y * inPlace->surface()->pitch;
+    for (int x = 0; x < kW * 4; ++x) differing += a[x] != b[x];
+  }
+  SDL_DestroyTexture(fixed);
+  SDL_DestroyTexture(copy);
+  return differing;
+}
+
 TEST(SoftwareCopyTest, CopiesDrawnInPlaceGiveSdlsPixels) {
   const Case cases[] = {
       {"faded", {0, 0, 40, 30}, {5, 6, 40, 30}, {255, 255, 255, 180}, false, true},
@@ -71,38 +111,36 @@ TEST(SoftwareCopyTest, CopiesDrawnInPlaceGiveSdlsPixels) {
   uint32_t seed = 100;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::unique_ptr<eng::RenderDevice> bySdl = eng::RenderDevice::createSoftware(kW, kH);
-    std::unique_ptr<eng::RenderDevice> inPlace = eng::RenderDevice::createSoftware(kW, kH);
-    fillNoise(bySdl->surface(), ++seed);
-    std::memcpy(inPlace->surface()->pixels, bySdl->surface()->pixels,
-                static_cast<size_t>(bySdl->surface()->pitch) * kH);
-    const SDL_BlendMode blend = c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-
-    SDL_Texture* fixed = SDL_CreateTextureFromSurface(bySdl->renderer(), picture);
-    SDL_SetTextureBlendMode(fixed, blend);
-    SDL_SetTextureScaleMode(fixed, SDL_ScaleModeLinear);
-    SDL_SetTextureColorMod(fixed, c.color.r, c.color.g, c.color.b);
-    SDL_SetTextureAlphaMod(fixed, c.color.a);
-    SDL_RenderCopyExF(bySdl->renderer(), fixed, &c.src, &c.dst, 0, nullptr, SDL_FLIP_NONE);
-    SDL_RenderFlush(bySdl->renderer());
-
-    SDL_Texture* copy = eng::RenderDevice::createCopy(inPlace->renderer(), picture);
-    ASSERT_NE(copy, nullptr);
-    SDL_SetTextureBlendMode(copy, blend);
-    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
-    EXPECT_EQ(inPlace->drawCopy(copy, c.src, c.dst, c.color, c.additive), c.drawnInPlace);
-
-    int differing = 0;
-    for (int y = 0; y < kH; ++y) {
-      const auto* a = static_cast<const uint8_t*>(bySdl->surface()->pixels) + y * bySdl->surface()->pitch;
-      const auto* b = static_cast<const uint8_t*>(inPlace->surface()->pixels) + y * inPlace->surface()->pitch;
-      for (int x = 0; x < kW * 4; ++x) differing += c.drawnInPlace ? a[x] != b[x] : 0;
-    }
-    EXPECT_EQ(differing, 0);
-    SDL_DestroyTexture(fixed);
-    SDL_DestroyTexture(copy);
+    EXPECT_EQ(differingBytes(picture, c, ++seed), 0);
   }
   SDL_FreeSurface(picture);
+}
+
+// Stretched to every kind of size: shrunk by more than half, by a little,
+// one pixel either way, enlarged by odd factors, very thin, from a part of
+// the picture and from a picture two pixels wide.
+TEST(SoftwareCopyTest, StretchedCopiesGiveSdlsPixelsAtEverySize) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
+  fillNoise(picture, 11);
+  SDL_Surface* narrow = SDL_CreateRGBSurfaceWithFormat(0, 2, 30, 32, SDL_PIXELFORMAT_RGBA32);
+  fillNoise(narrow, 12);
+  const int sizes[] = {1, 2, 3, 7, 13, 29, 39, 41, 59, 64, 97};
+  uint32_t seed = 300;
+  for (int w : sizes) {
+    for (int h : sizes) {
+      const SDL_Color faded{255, 255, 255, 150}, plain{255, 255, 255, 255};
+      for (const Case& c :
+           {Case{"whole, faded", {0, 0, 40, 30}, {-1.5f, 3.25f, float(w), float(h)}, faded, false, true},
+            Case{"part, plain", {7, 3, 25, 19}, {10, -2, float(w), float(h)}, plain, false, true},
+            Case{"narrow, added", {0, 0, 2, 30}, {20.5f, 0, float(w), float(h)}, plain, true, true}}) {
+        if ((c.src.w == w && c.src.h == h) || (c.dst.x + float(w) <= 0 || c.dst.y + float(h) <= 0)) continue;
+        SCOPED_TRACE(std::string(c.what) + " to " + std::to_string(w) + "x" + std::to_string(h));
+        EXPECT_EQ(differingBytes(c.src.w == 2 ? narrow : picture, c, ++seed), 0);
+      }
+    }
+  }
+  SDL_FreeSurface(picture);
+  SDL_FreeSurface(narrow);
 }
 
 }  // namespace
