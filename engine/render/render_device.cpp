@@ -267,23 +267,33 @@ void LinearStretch::make(const uint8_t* src, int pitch, const SDL_Rect& part, ui
 #endif
     for (; c < n; ++c) mixed[c] = static_cast<uint16_t>(s0[c] * w0 + s1[c] * w1);
     uint8_t* o = out + static_cast<size_t>(y - part.y) * outPitch;
-    for (int x = part.x; x < part.x + part.w; ++x, o += 4) {
+    // A column's two source pixels lie side by side in `mixed` (an edge
+    // pixel's neighbour, past the end at the right, is weighed 0).
+    int x = part.x;
+    const int end = part.x + part.w;
+#ifdef __SSE2__
+    auto pair = [&](int at) {
+      const Sample& k = cols[static_cast<size_t>(at)];
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + static_cast<size_t>(k.first) * 4));
+      return _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(v, _mm_srli_si128(v, 8)), _mm_set1_epi32(k.weights)), 14);
+    };
+    for (; x + 2 <= end; x += 2, o += 8) {
+      const __m128i m = _mm_packs_epi32(pair(x), pair(x + 1));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(m, m));
+    }
+    for (; x < end; ++x, o += 4) {
+      const __m128i m = _mm_packs_epi32(pair(x), pair(x));
+      const uint32_t px = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(m, m)));
+      std::memcpy(o, &px, 4);
+    }
+#else
+    for (; x < end; ++x, o += 4) {
       const Sample& k = cols[static_cast<size_t>(x)];
       const uint16_t* a = mixed + static_cast<size_t>(k.first) * 4;
-      const uint16_t* b = mixed + static_cast<size_t>(k.second) * 4;
-#ifdef __SSE2__
-      __m128i m = _mm_madd_epi16(_mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
-                                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b))),
-                                 _mm_set1_epi32(k.weights));
-      m = _mm_srli_epi32(m, 14);
-      m = _mm_packus_epi16(_mm_packs_epi32(m, m), m);
-      const uint32_t px = static_cast<uint32_t>(_mm_cvtsi128_si32(m));
-      std::memcpy(o, &px, 4);
-#else
       const uint32_t v0 = static_cast<uint32_t>(k.weights & 0xFFFF), v1 = static_cast<uint32_t>(k.weights >> 16);
-      for (int ch = 0; ch < 4; ++ch) o[ch] = static_cast<uint8_t>((a[ch] * v0 + b[ch] * v1) >> 14);
-#endif
+      for (int ch = 0; ch < 4; ++ch) o[ch] = static_cast<uint8_t>((a[ch] * v0 + a[ch + 4] * v1) >> 14);
     }
+#endif
   }
 }
 
