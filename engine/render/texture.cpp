@@ -15,6 +15,17 @@
 
 namespace eng {
 
+namespace {
+bool everyPixelOpaque(const SDL_Surface* rgba) {
+  for (int y = 0; y < rgba->h; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x)
+      if (row[x * 4 + 3] != 255) return false;
+  }
+  return true;
+}
+}  // namespace
+
 Texture* Texture::createWithSurface(SDL_Surface* surface, std::string name) {
   if (!surface) return nullptr;
   auto* texture = new Texture();
@@ -43,6 +54,7 @@ void Texture::replaceSurface(SDL_Surface* surface) {
   surface_ = rgba;
   width_ = rgba ? rgba->w : 0;
   height_ = rgba ? rgba->h : 0;
+  opaque_ = rgba && everyPixelOpaque(rgba);
 }
 
 void Texture::updatePixels(const uint8_t* rgba, int width, int height) {
@@ -55,6 +67,7 @@ void Texture::updatePixels(const uint8_t* rgba, int width, int height) {
   for (int y = 0; y < height; ++y)
     std::memcpy(static_cast<uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch,
                 rgba + static_cast<size_t>(y) * row, row);
+  opaque_ = everyPixelOpaque(surface_);
   for (auto it = copies_.begin(); it != copies_.end();) {
     Uint32 format = 0;
     if (it->second && SDL_QueryTexture(it->second, &format, nullptr, nullptr, nullptr) == 0 &&
