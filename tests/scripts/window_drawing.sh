@@ -6,7 +6,10 @@ source "$(dirname "$0")/lib/setup.sh"
 source "$(dirname "$0")/lib/virtual_display.sh"
 start_virtual_display "$out"
 
-SDL_RENDER_DRIVER=opengl "$build/engine_tests" --gtest_filter='WindowDrawingTest.*' >"$out/log.txt" 2>&1 ||
+# LeakSanitizer cannot tell the X libraries' allocations apart once SDL has
+# unloaded them; the drawing code's own leaks are checked by the headless tests.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_RENDER_DRIVER=opengl \
+  "$build/engine_tests" --gtest_filter='WindowDrawingTest.*' >"$out/log.txt" 2>&1 ||
   { cat "$out/log.txt"; exit 1; }
 if grep -q '^\[  SKIPPED \]' "$out/log.txt"; then
   grep -m1 'no OpenGL window' "$out/log.txt" || true
