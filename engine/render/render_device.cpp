@@ -254,9 +254,8 @@ void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int 
   SDL_Renderer* r = device_.renderer();
   // In the window a picture without a transparent pixel, drawn at full
   // opacity, replaces what lies under it: drawn without blending, the same
-  // pixels cost the rasteriser less (it need not read the target, and a
-  // tile it covers whole drops what was drawn there before). Pictures in
-  // memory keep the software renderer's one blended path.
+  // pixels cost the rasteriser less (it need not read the target).
+  // Pictures in memory keep the software renderer's one blended path.
   const bool window = device_.isWindow();
   const bool replaces = window && texture && texture->opaque() && mode == BlendMode::Alpha;
   auto blendFor = [&](bool fullyOpaque) {

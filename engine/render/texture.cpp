@@ -16,11 +16,20 @@
 namespace eng {
 
 namespace {
+// A row at a time, its pixels' bits and-ed together (a loop the compiler
+// vectorises): a picture the size of the window takes a fraction of a
+// millisecond.
 bool everyPixelOpaque(const SDL_Surface* rgba) {
+  const uint32_t alpha = rgba->format->Amask;
   for (int y = 0; y < rgba->h; ++y) {
     const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x)
-      if (row[x * 4 + 3] != 255) return false;
+    uint32_t all = ~0u;
+    for (int x = 0; x < rgba->w; ++x) {
+      uint32_t px;
+      std::memcpy(&px, row + static_cast<size_t>(x) * 4, 4);
+      all &= px;
+    }
+    if ((all & alpha) != alpha) return false;
   }
   return true;
 }
