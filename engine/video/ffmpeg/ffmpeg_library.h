@@ -55,9 +55,16 @@ struct FfmpegLibrary {
   decltype(&::swr_get_out_samples) swr_get_out_samples;
 
   // The libraries of the major versions the engine was built against, opened
-  // once for the process; nullptr, with the reason in `why`, when one of them
-  // or one of the functions is missing (asked again, it tries again).
-  static const FfmpegLibrary* get(std::string& why);
+  // for one more user; nullptr, with the reason in `why`, when one of them or
+  // one of the functions is missing (asked again, it tries again). Each
+  // pointer handed out is given back with release().
+  static const FfmpegLibrary* acquire(std::string& why);
+  // One user fewer. The last one closes the libraries: with the codecs they
+  // bring in they are a fifth of the app's resident memory, and a video is
+  // seldom on. The functions are not to be called after it.
+  static void release();
+  // Whether the libraries are open now.
+  static bool isOpen();
 };
 
 }  // namespace eng

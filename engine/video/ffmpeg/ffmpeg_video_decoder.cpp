@@ -34,13 +34,15 @@ bool FfmpegVideoDecoder::fail(const std::string& path, const char* what, int err
 }
 
 bool FfmpegVideoDecoder::open(const std::string& path) {
-  close();
   std::string why;
-  ff_ = FfmpegLibrary::get(why);
-  if (!ff_) {
+  // Taken before the file open now is let go, so that the libraries stay open.
+  const FfmpegLibrary* ff = FfmpegLibrary::acquire(why);
+  close();
+  if (!ff) {
     logf("video: cannot open \"%s\": %s", path.c_str(), why.c_str());
     return false;
   }
+  ff_ = ff;
   // The decoder reports its own failures; FFmpeg's messages would repeat them.
   ff_->av_log_set_level(AV_LOG_QUIET);
   // FFmpeg would wait on a FIFO and read a folder's name as a stream.
@@ -100,6 +102,8 @@ void FfmpegVideoDecoder::close() {
   haveShown_ = haveAhead_ = draining_ = ended_ = false;
   picture_ = VideoFrame{};
   pictureValid_ = false;
+  ff_ = nullptr;
+  FfmpegLibrary::release();
 }
 
 double FfmpegVideoDecoder::timeOf(const AVFrame* frame) const {
