@@ -147,6 +147,19 @@ TEST_F(VideoTest, DecoderGivesTheFramesOfTheFile) {
   EXPECT_NEAR(f->time, 0.9, 1e-3);
 }
 
+TEST_F(VideoTest, AFileNamedMp4InAnotherContainerStillOpens) {
+  if (!haveFfmpeg()) GTEST_SKIP() << "no ffmpeg command";
+  // MP4 names are tried with that demuxer first; this one is Matroska.
+  const std::string path = dir.file("matroska.mp4");
+  ASSERT_TRUE(makeVideo(path, kTestPattern, "-f matroska"));
+  FfmpegVideoDecoder decoder;
+  ASSERT_TRUE(decoder.open(path));
+  EXPECT_EQ(decoder.width(), 64);
+  const VideoFrame* f = decoder.frameAt(0.25);
+  ASSERT_NE(f, nullptr);
+  EXPECT_NEAR(f->time, 0.2, 1e-3);
+}
+
 TEST_F(VideoTest, UnusableFilesDoNotOpen) {
   if (!haveFfmpeg()) GTEST_SKIP() << "no ffmpeg command";
   const std::string good = dir.file("good.mp4");

@@ -40,7 +40,7 @@ bool FfmpegAudioDecoder::open(const std::string& path, int rate, int channels) {
   if (rate <= 0 || channels <= 0) return fail("no output format", 0);
   if (!ff_) return fail(("FFmpeg cannot be loaded: " + why).c_str(), 0);
   if (!checkReadableFile(path, FileKind::Streamed, &why)) return fail(why.c_str(), 0);
-  int err = ff_->avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
+  int err = openMediaFile(*ff_, path, &format_);
   if (err < 0) return fail("not a readable media file", err);
   if ((err = ff_->avformat_find_stream_info(format_, nullptr)) < 0) return fail("no stream information", err);
   const AVCodec* decoder = nullptr;

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cctype>
 #include <mutex>
 #include <string>
 
@@ -77,6 +78,7 @@ const FfmpegLibrary* FfmpegLibrary::acquire(std::string& why) {
   FfmpegLibrary l{};
   const bool ok =
       resolve(format, "avformat_open_input", l.avformat_open_input, why) &&
+      resolve(format, "av_find_input_format", l.av_find_input_format, why) &&
       resolve(format, "avformat_find_stream_info", l.avformat_find_stream_info, why) &&
       resolve(format, "avformat_close_input", l.avformat_close_input, why) &&
       resolve(format, "av_find_best_stream", l.av_find_best_stream, why) &&
@@ -114,6 +116,17 @@ const FfmpegLibrary* FfmpegLibrary::acquire(std::string& why) {
   o.functions = l;
   o.users = 1;
   return &o.functions;
+}
+
+int openMediaFile(const FfmpegLibrary& ff, const std::string& path, AVFormatContext** format) {
+  std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".mp4" || ext == ".m4v" || ext == ".mov") {
+    if (const AVInputFormat* mp4 = ff.av_find_input_format("mp4")) {
+      if (ff.avformat_open_input(format, path.c_str(), mp4, nullptr) >= 0) return 0;
+    }
+  }
+  return ff.avformat_open_input(format, path.c_str(), nullptr, nullptr);
 }
 
 }  // namespace eng

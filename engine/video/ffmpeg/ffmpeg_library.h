@@ -18,6 +18,7 @@ namespace eng {
 // them. The functions keep their FFmpeg names and types.
 struct FfmpegLibrary {
   decltype(&::avformat_open_input) avformat_open_input;
+  decltype(&::av_find_input_format) av_find_input_format;
   decltype(&::avformat_find_stream_info) avformat_find_stream_info;
   decltype(&::avformat_close_input) avformat_close_input;
   decltype(&::av_find_best_stream) av_find_best_stream;
@@ -66,5 +67,11 @@ struct FfmpegLibrary {
   // Whether the libraries are open now.
   static bool isOpen();
 };
+
+// avformat_open_input for a media file. A file named as MP4 is tried with
+// that demuxer first: probing runs every demuxer's test and brings most of
+// FFmpeg's format library into memory. Anything else, or an MP4 that is
+// not one, is probed as usual.
+int openMediaFile(const FfmpegLibrary& ff, const std::string& path, AVFormatContext** format);
 
 }  // namespace eng

@@ -47,7 +47,7 @@ bool FfmpegVideoDecoder::open(const std::string& path) {
   ff_->av_log_set_level(AV_LOG_QUIET);
   // FFmpeg would wait on a FIFO and read a folder's name as a stream.
   if (!checkReadableFile(path, FileKind::Streamed, &why)) return fail(path, why.c_str(), 0);
-  int err = ff_->avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
+  int err = openMediaFile(*ff_, path, &format_);
   if (err < 0) return fail(path, "not a readable media file", err);
   if ((err = ff_->avformat_find_stream_info(format_, nullptr)) < 0) return fail(path, "no stream information", err);
   const AVCodec* decoder = nullptr;
