@@ -30,7 +30,9 @@ class HostFaultTest : public testing_support::ScreenTest {
 };
 
 // Host threads that deliver callbacks in bursts, one burst per frame the main
-// thread reports, until stopped.
+// thread reports. A thread that falls behind (a loaded machine) catches up
+// frame by frame, and stop() lets each finish the frames already reported,
+// so how many arrive does not depend on scheduling.
 class HostThreads {
  public:
   struct Sender {
@@ -63,6 +65,7 @@ class HostThreads {
   }
   // Deliveries of sender i (read after stop()).
   int sent(size_t i) const { return sent_[i]; }
+  long frames() const { return frames_; }
 
  private:
   void run(size_t i) {
@@ -73,8 +76,8 @@ class HostThreads {
       {
         std::unique_lock<std::mutex> lock(mutex_);
         wake_.wait(lock, [&] { return stopping_ || frames_ > seen; });
-        if (stopping_) return;
-        seen = frames_;
+        if (frames_ == seen) return;  // stopping, and every frame served
+        ++seen;
       }
       if (seen % s.everyNthFrame != 0) continue;
       for (int n = 0; n < s.perBurst; ++n) {
@@ -98,9 +101,9 @@ TEST_F(HostFaultTest, CallbacksFromHostThreadsDuringAPlayThroughAllLandOnTheMain
   TraceCapture trace;
   HostThreads host({
       // Texts that all read 99, the unsqueezed screen, so the taps below land.
-      {"ScaleMyView", {"99", " 99", "+99", "99px", "0099", "\t99\xff"}, 20, 1},
-      {"ScaleMyView", {"99"}, 20, 1},
-      {"saveShareCallback", {""}, 10, 1},
+      {"ScaleMyView", {"99", " 99", "+99", "99px", "0099", "\t99\xff"}, 3, 1},
+      {"ScaleMyView", {"99"}, 3, 1},
+      {"saveShareCallback", {""}, 2, 1},
       {"isAdColonyAdAvailable", {""}, 1, 15},
       {"AdColonyVideoShown", {""}, 1, 20},
   });
@@ -167,6 +170,7 @@ TEST_F(HostFaultTest, CallbacksFromHostThreadsDuringAPlayThroughAllLandOnTheMain
   for (const std::string& line : log)
     scales += line.size() > 11 && line.compare(line.size() - 11, 11, " View Scale") == 0;
   EXPECT_EQ(scales, static_cast<size_t>(host.sent(0) + host.sent(1)));
+  EXPECT_EQ(host.sent(0), 3 * host.frames());
   EXPECT_GT(host.sent(0), 1000);
   EXPECT_EQ(count(log, "Sharing Done"), static_cast<size_t>(host.sent(2)));
   size_t available = 0, shown = 0;
