@@ -75,6 +75,10 @@ const FfmpegLibrary* FfmpegLibrary::acquire(std::string& why) {
   }
   void *util = o.handles[0], *codec = o.handles[1], *format = o.handles[2], *scale = o.handles[3],
        *resample = o.handles[4];
+  // Libraries the codecs bring in that allocate at start-up and never free
+  // stay loaded: unloading them would leave those blocks behind at every
+  // video (pixman, through the SVG decoder: 12 KB each time).
+  for (const char* keep : {"libpixman-1.so.0"}) dlopen(keep, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   FfmpegLibrary l{};
   const bool ok =
       resolve(format, "avformat_open_input", l.avformat_open_input, why) &&
