@@ -4,6 +4,8 @@
 // where Mesa's llvmpipe rasterises on the CPU).
 #include <SDL.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -34,6 +36,12 @@ constexpr double kMiB = 1024.0 * 1024.0;
 std::unique_ptr<eng::DesktopWindow> window;
 std::string rendererName;
 
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The window's frame: update, draw, present, then the window's events.
 void windowFrame() {
   eng::Director::instance().mainLoop(kFrame);
@@ -49,7 +57,11 @@ void WindowFrameAtRest(benchmark::State& state, Screen screen) {
   app.runTo(bench::restTime(screen));
   d.setDrawDevice(&window->device());
   windowFrame();  // the pictures go to the renderer on their first draw
+  const double cpuBefore = processCpuSeconds();
   for (auto _ : state) windowFrame();
+  // Every thread of the process: the rasteriser's threads as well as ours.
+  state.counters["process_cpu_ms"] = (processCpuSeconds() - cpuBefore) * 1000 /
+                                     static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   d.setDrawDevice(nullptr);
   state.SetLabel(rendererName);
   // What the pictures keep: after their first draw only the renderer's copy.

@@ -115,6 +115,7 @@ struct RectCopy {
   SDL_FRect dst;
   SDL_RendererFlip flip;
   SDL_Color color;
+  bool atOwnSize = false;  // the picture's pixels one to one, on whole pixels
 };
 
 bool asRectCopy(const SDL_Vertex* v, const int* idx, int count, float tw, float th, RectCopy& out) {
@@ -191,6 +192,7 @@ bool asRectCopy(const SDL_Vertex* v, const int* idx, int count, float tw, float 
       std::fabs(out.dst.h - static_cast<float>(out.src.h)) < 1e-3f) {
     out.dst.x = std::round(out.dst.x);
     out.dst.y = std::round(out.dst.y);
+    out.atOwnSize = true;
   }
   int flip = SDL_FLIP_NONE;
   if (uAtMinX > uAtMaxX) flip |= SDL_FLIP_HORIZONTAL;
@@ -250,10 +252,31 @@ void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int 
     observe(texture, seen.data(), count, indices, indexCount, mode);
   }
   SDL_Renderer* r = device_.renderer();
-  if (sdlTexture) {
-    SDL_SetTextureBlendMode(sdlTexture, mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-  }
+  // In the window a picture without a transparent pixel, drawn at full
+  // opacity, replaces what lies under it: drawn without blending, the same
+  // pixels cost the rasteriser less (it need not read the target).
+  // Pictures in memory keep the software renderer's one blended path.
+  const bool window = device_.isWindow();
+  const bool replaces = window && texture && texture->opaque() && mode == BlendMode::Alpha;
+  auto blendFor = [&](bool fullyOpaque) {
+    if (mode == BlendMode::Additive) return SDL_BLENDMODE_ADD;
+    return replaces && fullyOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  };
+  // The filter is the texture's own state, read when the queued draws run:
+  // those queued with the other filter are drawn before it changes.
+  auto useFilter = [&](SDL_ScaleMode want) {
+    SDL_ScaleMode have = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(sdlTexture, &have) == 0 && have == want) return;
+    SDL_RenderFlush(r);
+    SDL_SetTextureScaleMode(sdlTexture, want);
+  };
   if (!sdlTexture || !indices) {
+    if (sdlTexture) {
+      bool fullyOpaque = true;
+      for (const SDL_Vertex& o : out) fullyOpaque = fullyOpaque && o.color.a == 255;
+      SDL_SetTextureBlendMode(sdlTexture, blendFor(fullyOpaque));
+      if (window) useFilter(SDL_ScaleModeLinear);
+    }
     SDL_RenderGeometry(r, sdlTexture, out.data(), count, indices, indexCount);
     ++drawCalls_;
     return;
@@ -262,6 +285,10 @@ void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int 
   std::vector<int> pending;
   auto flush = [&] {
     if (pending.empty()) return;
+    bool fullyOpaque = true;
+    for (int i : pending) fullyOpaque = fullyOpaque && out[static_cast<size_t>(i)].color.a == 255;
+    SDL_SetTextureBlendMode(sdlTexture, blendFor(fullyOpaque));
+    if (window) useFilter(SDL_ScaleModeLinear);
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture, 255);
     SDL_RenderGeometry(r, sdlTexture, out.data(), count, pending.data(), static_cast<int>(pending.size()));
@@ -276,6 +303,17 @@ void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int 
           !reachesTarget(copy.dst.x, copy.dst.y, copy.dst.x + copy.dst.w, copy.dst.y + copy.dst.h, width_, height_))
         continue;
       flush();
+      SDL_SetTextureBlendMode(sdlTexture, blendFor(copy.color.a == 255));
+      if (window) {
+        // At its own size on whole pixels each pixel takes one texel whole:
+        // read as such, without filtering between texels.
+        const bool ownSize = copy.atOwnSize;
+        if (ownSize) {
+          copy.dst.w = static_cast<float>(copy.src.w);
+          copy.dst.h = static_cast<float>(copy.src.h);
+        }
+        useFilter(ownSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+      }
       SDL_SetTextureColorMod(sdlTexture, copy.color.r, copy.color.g, copy.color.b);
       SDL_SetTextureAlphaMod(sdlTexture, copy.color.a);
       SDL_RenderCopyExF(r, sdlTexture, &copy.src, &copy.dst, 0, nullptr, copy.flip);

@@ -30,6 +30,8 @@ class RenderDevice {
   SDL_Surface* surface() const { return surface_; }
   int width() const;
   int height() const;
+  // A window's renderer (not a picture in memory).
+  bool isWindow() const { return window_ != nullptr; }
 
   void clear(Color4B color);
   void present();

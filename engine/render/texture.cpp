@@ -15,6 +15,26 @@
 
 namespace eng {
 
+namespace {
+// A row at a time, its pixels' bits and-ed together (a loop the compiler
+// vectorises): a picture the size of the window takes a fraction of a
+// millisecond.
+bool everyPixelOpaque(const SDL_Surface* rgba) {
+  const uint32_t alpha = rgba->format->Amask;
+  for (int y = 0; y < rgba->h; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+    uint32_t all = ~0u;
+    for (int x = 0; x < rgba->w; ++x) {
+      uint32_t px;
+      std::memcpy(&px, row + static_cast<size_t>(x) * 4, 4);
+      all &= px;
+    }
+    if ((all & alpha) != alpha) return false;
+  }
+  return true;
+}
+}  // namespace
+
 Texture* Texture::createWithSurface(SDL_Surface* surface, std::string name) {
   if (!surface) return nullptr;
   auto* texture = new Texture();
@@ -43,6 +63,7 @@ void Texture::replaceSurface(SDL_Surface* surface) {
   surface_ = rgba;
   width_ = rgba ? rgba->w : 0;
   height_ = rgba ? rgba->h : 0;
+  opaque_ = rgba && everyPixelOpaque(rgba);
 }
 
 void Texture::updatePixels(const uint8_t* rgba, int width, int height) {
@@ -55,6 +76,7 @@ void Texture::updatePixels(const uint8_t* rgba, int width, int height) {
   for (int y = 0; y < height; ++y)
     std::memcpy(static_cast<uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch,
                 rgba + static_cast<size_t>(y) * row, row);
+  opaque_ = everyPixelOpaque(surface_);
   for (auto it = copies_.begin(); it != copies_.end();) {
     Uint32 format = 0;
     if (it->second && SDL_QueryTexture(it->second, &format, nullptr, nullptr, nullptr) == 0 &&

@@ -52,12 +52,15 @@ class Texture : public Ref {
   size_t byteSize() const;
   // What it holds now: the surface, if kept, and one copy per renderer.
   size_t residentBytes() const;
+  // Whether every pixel is fully opaque (found when the pixels are set).
+  bool opaque() const { return opaque_; }
 
  private:
   Texture() = default;
   void dropRendererCopies();
   SDL_Surface* surface_ = nullptr;
   int width_ = 0, height_ = 0;
+  bool opaque_ = false;
   std::string name_;
   std::string sourceFile_;
   std::unordered_map<SDL_Renderer*, SDL_Texture*> copies_;

@@ -103,6 +103,29 @@ TEST_F(TextureTest, APictureFromAFileKeepsOnlyTheRenderersCopy) {
   eng::TextureCache::instance().removeAll();
 }
 
+// Whether every pixel is opaque is known from the pixels, decoded or new.
+TEST_F(TextureTest, AnOpaquePictureIsOneWithoutATransparentPixel) {
+  testing_support::writeSolidPng(dir.file("solid.png"), 4, 4, 230, 0, 0);
+  eng::Texture* file = eng::TextureCache::instance().load("solid.png");
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(file->opaque());
+  draw(*file);
+  EXPECT_TRUE(file->opaque()) << "still known once its pixels have gone to the renderer";
+
+  std::vector<uint8_t> px = solid(4, 4, 0, 0, 200);
+  eng::RefPtr<eng::Texture> frame =
+      eng::Texture::createWithSurface(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
+  EXPECT_FALSE(frame->opaque()) << "a new surface is transparent";
+  frame->updatePixels(px.data(), 4, 4);
+  EXPECT_TRUE(frame->opaque());
+  px[4 * 15 + 3] = 254;  // the last pixel
+  frame->updatePixels(px.data(), 4, 4);
+  EXPECT_FALSE(frame->opaque());
+  frame->updatePixels(px.data(), 2, 2);
+  EXPECT_TRUE(frame->opaque()) << "another size: the first four pixels";
+  eng::TextureCache::instance().removeAll();
+}
+
 // Pictures decoded ahead on workers are taken where they are loaded: the
 // same pixels, and the same trace events and log lines at the same points
 // as loads without the prefetch, a missing file included.
