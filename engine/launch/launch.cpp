@@ -96,6 +96,11 @@ int run(int argc, char** argv, const LaunchSetup& setup, std::unique_ptr<HostBri
   // back what is freed into one: the pictures the decoding workers made and
   // the main thread freed kept a play-through 25 MB above its need.
   mallopt(M_ARENA_MAX, 2);
+  // Pictures, video frames and files read whole get pages of their own,
+  // handed back when freed. Left to itself glibc raises this threshold to
+  // the largest block freed so far, and pictures a worker decoded and the
+  // main thread freed then stay as holes in the worker's arena.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
   std::vector<OptionSpec> extraOptions;
   if (setup.host) {

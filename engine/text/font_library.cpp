@@ -33,8 +33,15 @@ bool FontLibrary::ensureInit() {
     }
     ttfReady_ = true;
   }
-  if (!fcReady_) fcReady_ = system_fonts::start();
   return true;
+}
+
+// The system's font list is read only when a face has to come from it: the
+// bundled fonts need none of it, and it costs about 1.7 MB of memory.
+bool FontLibrary::systemFontsReady() {
+  if (!ensureInit()) return false;
+  if (!fcReady_) fcReady_ = system_fonts::start();
+  return fcReady_;
 }
 
 void FontLibrary::closeAll() {
@@ -60,7 +67,7 @@ FontFace FontLibrary::systemFace(const std::string& family) {
   auto it = families_.find(family);
   if (it != families_.end()) return it->second;
   FontFace face = defaultFace();
-  if (ensureInit() && fcReady_ && !family.empty()) {
+  if (systemFontsReady() && !family.empty()) {
     if (auto found = system_fonts::matchFamily(family, true)) face = *found;
   }
   families_[family] = face;
@@ -70,7 +77,7 @@ FontFace FontLibrary::systemFace(const std::string& family) {
 const FontFace& FontLibrary::defaultFace() {
   if (default_) return *default_;
   FontFace face;
-  if (ensureInit() && fcReady_) {
+  if (systemFontsReady()) {
     if (auto found = system_fonts::matchFamily(kDefaultFamily, false)) face = *found;
   }
   std::error_code ec;
@@ -84,7 +91,7 @@ std::optional<FontFace> FontLibrary::faceForChar(char32_t ch) {
   auto it = byChar_.find(ch);
   if (it != byChar_.end()) return it->second;
   std::optional<FontFace> face;
-  if (ensureInit() && fcReady_) face = system_fonts::faceForChar(ch);
+  if (systemFontsReady()) face = system_fonts::faceForChar(ch);
   byChar_[ch] = face;
   return face;
 }

@@ -51,6 +51,7 @@ class FontLibrary {
   FontLibrary() = default;
   ~FontLibrary();
   bool ensureInit();
+  bool systemFontsReady();
   TTF_Font* openQuiet(const FontFace& face, int size, int outline, std::string& error);
 
   bool ttfReady_ = false;

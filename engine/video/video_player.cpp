@@ -58,7 +58,16 @@ void VideoPlayer::setVisible(bool visible) {
   device_->setVisible(visible);
 }
 
-void VideoPlayer::update(float dt) { device_->advance(dt); }
+void VideoPlayer::update(float dt) {
+  device_->advance(dt);
+  // A stopped video starts again from its beginning, which opening the file
+  // anew gives as well: meanwhile the decoder's frames (and, with no other
+  // video open, FFmpeg's libraries) are let go.
+  if (decoder_ && device_->state() == VideoDevice::State::Stopped) {
+    decoder_.reset();
+    decoderFile_.clear();
+  }
+}
 
 bool VideoPlayer::updatePicture() {
   const std::string& file = device_->file();

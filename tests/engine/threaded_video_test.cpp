@@ -14,6 +14,7 @@
 
 #include "tests/support/engine_fixture.h"
 #include "video/ffmpeg/ffmpeg_audio_decoder.h"
+#include "video/ffmpeg/ffmpeg_library.h"
 #include "video/threaded/threaded_video_device.h"
 #include "video/video_player.h"
 
@@ -172,9 +173,12 @@ TEST_F(ThreadedVideoTest, FramesArriveWhilePlayingStopOnStopAndGoOnAfterPauseAnd
   EXPECT_GT(shownIndex(p), pausedAt);
   EXPECT_EQ(soundFed(p), soundWanted(p->currentTime()));
 
-  // Stopped: nothing shown, the sound dropped, frames do not advance.
+  // Stopped: nothing shown, the sound dropped, frames do not advance; the
+  // decoders and FFmpeg's libraries are let go until it plays again.
+  EXPECT_TRUE(FfmpegLibrary::isOpen());
   p->stop();
   EXPECT_EQ(shownIndex(p), -1);
+  EXPECT_FALSE(FfmpegLibrary::isOpen());
   director().stepFrames(30);
   EXPECT_EQ(shownIndex(p), -1);
   EXPECT_TRUE(isBlack(shotAt(512, 384 - 170)));
@@ -188,6 +192,7 @@ TEST_F(ThreadedVideoTest, FramesArriveWhilePlayingStopOnStopAndGoOnAfterPauseAnd
   // Played again: from the first frame and the first sample.
   p->play();
   EXPECT_EQ(shownIndex(p), 0);
+  EXPECT_TRUE(FfmpegLibrary::isOpen());
   director().stepFrames(12);
   EXPECT_EQ(shownIndex(p), indexAt(12.0 / 60));
   EXPECT_EQ(soundFed(p), soundWanted(12.0 / 60));

@@ -10,6 +10,7 @@
 
 #include "core/actions/action.h"
 #include "tests/support/engine_fixture.h"
+#include "video/ffmpeg/ffmpeg_library.h"
 #include "video/ffmpeg/ffmpeg_video_decoder.h"
 #include "video/video_player.h"
 
@@ -144,6 +145,19 @@ TEST_F(VideoTest, DecoderGivesTheFramesOfTheFile) {
   f = decoder.frameAt(30);
   ASSERT_NE(f, nullptr);
   EXPECT_NEAR(f->time, 0.9, 1e-3);
+}
+
+TEST_F(VideoTest, AFileNamedMp4InAnotherContainerStillOpens) {
+  if (!haveFfmpeg()) GTEST_SKIP() << "no ffmpeg command";
+  // MP4 names are tried with that demuxer first; this one is Matroska.
+  const std::string path = dir.file("matroska.mp4");
+  ASSERT_TRUE(makeVideo(path, kTestPattern, "-f matroska"));
+  FfmpegVideoDecoder decoder;
+  ASSERT_TRUE(decoder.open(path));
+  EXPECT_EQ(decoder.width(), 64);
+  const VideoFrame* f = decoder.frameAt(0.25);
+  ASSERT_NE(f, nullptr);
+  EXPECT_NEAR(f->time, 0.2, 1e-3);
 }
 
 TEST_F(VideoTest, UnusableFilesDoNotOpen) {
@@ -283,6 +297,54 @@ TEST_F(VideoTest, ScreenshotsShowThePictureAtThePlaybackTime) {
   EXPECT_EQ(centre(), 'r');  // from the beginning again
   p->setOpacity(0);
   EXPECT_EQ(centre(), '-');
+}
+
+// Whether FFmpeg's codec library is mapped into the process now.
+bool avcodecMapped() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find("/libavcodec.so") != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(VideoTest, AStoppedVideoLetsItsDecoderAndFfmpegsLibrariesGo) {
+  if (!haveFfmpeg()) GTEST_SKIP() << "no ffmpeg command";
+  ASSERT_TRUE(makeVideo(dir.file("colours.mp4"), kRedThenBlue));
+  ASSERT_FALSE(FfmpegLibrary::isOpen());
+  VideoPlayer* p = player();
+  p->setFileName("colours.mp4");
+  scene->addChild(p);
+  auto centre = [&] {
+    EXPECT_TRUE(director().saveScreenshot(dir.file("t.png")));
+    return Shot(dir.file("t.png")).at(512, 384);
+  };
+  p->play();
+  runUntil(director().time() + 0.8);
+  EXPECT_EQ(centre(), 'b');
+  EXPECT_TRUE(FfmpegLibrary::isOpen());
+  EXPECT_TRUE(avcodecMapped());
+
+  p->stop();
+  director().stepFrames(1);
+  EXPECT_FALSE(FfmpegLibrary::isOpen());
+  EXPECT_FALSE(avcodecMapped());
+  EXPECT_EQ(centre(), '-');
+  // Played again: the file opened anew, from its first picture.
+  p->play();
+  EXPECT_EQ(centre(), 'r');
+  runUntil(director().time() + 0.8);
+  EXPECT_EQ(centre(), 'b');
+
+  // The libraries stay while any decoder still has them.
+  FfmpegVideoDecoder other;
+  ASSERT_TRUE(other.open(dir.file("colours.mp4")));
+  p->stop();
+  director().stepFrames(1);
+  EXPECT_TRUE(FfmpegLibrary::isOpen());
+  ASSERT_NE(other.frameAt(0.8), nullptr);
+  EXPECT_NEAR(other.frameAt(0.8)->time, 0.8, 1e-3);
+  other.close();
+  EXPECT_FALSE(FfmpegLibrary::isOpen());
 }
 
 }  // namespace

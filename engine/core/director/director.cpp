@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/main_queue.h"
+#include "base/memory.h"
 #include "base/trace.h"
 #include "core/scene/render_texture.h"
 #include "core/scene/scene.h"
@@ -98,6 +99,9 @@ void Director::mainLoop(double dt) {
   if (releaseUnusedPictures_) {
     releaseUnusedPictures_ = false;
     TextureCache::instance().removeUnused(transitionPictures_);
+    // The screen before and its pictures are gone: what they held goes back
+    // to the system rather than stay with the allocator.
+    releaseFreedMemory();
   }
   lastFrameCost_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (traceFrameCosts_) {

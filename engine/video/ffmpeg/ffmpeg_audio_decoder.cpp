@@ -31,13 +31,16 @@ bool FfmpegAudioDecoder::fail(const char* what, int err) {
 }
 
 bool FfmpegAudioDecoder::open(const std::string& path, int rate, int channels) {
+  std::string why;
+  // Taken before the file open now is let go, so that the libraries stay open.
+  const FfmpegLibrary* ff = FfmpegLibrary::acquire(why);
   close();
+  ff_ = ff;
   path_ = path;
   if (rate <= 0 || channels <= 0) return fail("no output format", 0);
-  std::string why;
-  if (!ff_ && !(ff_ = FfmpegLibrary::get(why))) return fail(("FFmpeg cannot be loaded: " + why).c_str(), 0);
+  if (!ff_) return fail(("FFmpeg cannot be loaded: " + why).c_str(), 0);
   if (!checkReadableFile(path, FileKind::Streamed, &why)) return fail(why.c_str(), 0);
-  int err = ff_->avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
+  int err = openMediaFile(*ff_, path, &format_);
   if (err < 0) return fail("not a readable media file", err);
   if ((err = ff_->avformat_find_stream_info(format_, nullptr)) < 0) return fail("no stream information", err);
   const AVCodec* decoder = nullptr;
@@ -84,6 +87,8 @@ void FfmpegAudioDecoder::close() {
   pendingAt_ = 0;
   position_ = 0;
   error_.clear();
+  ff_ = nullptr;
+  FfmpegLibrary::release();
 }
 
 void FfmpegAudioDecoder::rewind() {

@@ -41,7 +41,7 @@ class FfmpegAudioDecoder {
   int64_t position() const { return position_; }
 
  private:
-  const struct FfmpegLibrary* ff_ = nullptr;  // set by the first open()
+  const struct FfmpegLibrary* ff_ = nullptr;  // held from open() to close()
   bool fail(const char* what, int err);
   // Decodes and converts the next packet's samples into pending_; false at
   // the end of the stream.

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cctype>
 #include <mutex>
 #include <string>
 
@@ -18,28 +19,70 @@ bool resolve(void* library, const char* name, F& out, std::string& why) {
   return out != nullptr;
 }
 
+struct Opened {
+  std::mutex mutex;
+  FfmpegLibrary functions{};
+  int users = 0;
+  // In the order of opening: avutil, avcodec, avformat, swscale, swresample.
+  void* handles[5] = {};
+
+  void closeAll() {
+    for (int i = 4; i >= 0; --i) {
+      if (handles[i]) dlclose(handles[i]);
+      handles[i] = nullptr;
+    }
+    functions = FfmpegLibrary{};
+  }
+};
+
+Opened& opened() {
+  static Opened o;
+  return o;
+}
+
 }  // namespace
 
-const FfmpegLibrary* FfmpegLibrary::get(std::string& why) {
-  static std::mutex mutex;
-  static FfmpegLibrary library;
-  static bool loaded = false;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (loaded) return &library;
-  // Kept open for the life of the process.
-  void* util = dlopen(soname("libavutil", LIBAVUTIL_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL);
-  void* codec = dlopen(soname("libavcodec", LIBAVCODEC_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL);
-  void* format = dlopen(soname("libavformat", LIBAVFORMAT_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL);
-  void* scale = dlopen(soname("libswscale", LIBSWSCALE_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL);
-  void* resample = dlopen(soname("libswresample", LIBSWRESAMPLE_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!util || !codec || !format || !scale || !resample) {
-    const char* error = dlerror();
-    why = error ? error : "FFmpeg's libraries cannot be opened";
-    return nullptr;
+bool FfmpegLibrary::isOpen() {
+  Opened& o = opened();
+  std::lock_guard<std::mutex> lock(o.mutex);
+  return o.users > 0;
+}
+
+void FfmpegLibrary::release() {
+  Opened& o = opened();
+  std::lock_guard<std::mutex> lock(o.mutex);
+  if (o.users > 0 && --o.users == 0) o.closeAll();
+}
+
+const FfmpegLibrary* FfmpegLibrary::acquire(std::string& why) {
+  Opened& o = opened();
+  std::lock_guard<std::mutex> lock(o.mutex);
+  if (o.users > 0) {
+    ++o.users;
+    return &o.functions;
   }
+  const char* bases[5] = {"libavutil", "libavcodec", "libavformat", "libswscale", "libswresample"};
+  const int majors[5] = {LIBAVUTIL_VERSION_MAJOR, LIBAVCODEC_VERSION_MAJOR, LIBAVFORMAT_VERSION_MAJOR,
+                         LIBSWSCALE_VERSION_MAJOR, LIBSWRESAMPLE_VERSION_MAJOR};
+  for (int i = 0; i < 5; ++i) {
+    o.handles[i] = dlopen(soname(bases[i], majors[i]).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!o.handles[i]) {
+      const char* error = dlerror();
+      why = error ? error : "FFmpeg's libraries cannot be opened";
+      o.closeAll();
+      return nullptr;
+    }
+  }
+  void *util = o.handles[0], *codec = o.handles[1], *format = o.handles[2], *scale = o.handles[3],
+       *resample = o.handles[4];
+  // Libraries the codecs bring in that allocate at start-up and never free
+  // stay loaded: unloading them would leave those blocks behind at every
+  // video (pixman, through the SVG decoder: 12 KB each time).
+  for (const char* keep : {"libpixman-1.so.0"}) dlopen(keep, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   FfmpegLibrary l{};
   const bool ok =
       resolve(format, "avformat_open_input", l.avformat_open_input, why) &&
+      resolve(format, "av_find_input_format", l.av_find_input_format, why) &&
       resolve(format, "avformat_find_stream_info", l.avformat_find_stream_info, why) &&
       resolve(format, "avformat_close_input", l.avformat_close_input, why) &&
       resolve(format, "av_find_best_stream", l.av_find_best_stream, why) &&
@@ -70,10 +113,24 @@ const FfmpegLibrary* FfmpegLibrary::get(std::string& why) {
       resolve(resample, "swr_init", l.swr_init, why) && resolve(resample, "swr_free", l.swr_free, why) &&
       resolve(resample, "swr_convert", l.swr_convert, why) &&
       resolve(resample, "swr_get_out_samples", l.swr_get_out_samples, why);
-  if (!ok) return nullptr;
-  library = l;
-  loaded = true;
-  return &library;
+  if (!ok) {
+    o.closeAll();
+    return nullptr;
+  }
+  o.functions = l;
+  o.users = 1;
+  return &o.functions;
+}
+
+int openMediaFile(const FfmpegLibrary& ff, const std::string& path, AVFormatContext** format) {
+  std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".mp4" || ext == ".m4v" || ext == ".mov") {
+    if (const AVInputFormat* mp4 = ff.av_find_input_format("mp4")) {
+      if (ff.avformat_open_input(format, path.c_str(), mp4, nullptr) >= 0) return 0;
+    }
+  }
+  return ff.avformat_open_input(format, path.c_str(), nullptr, nullptr);
 }
 
 }  // namespace eng

@@ -18,6 +18,7 @@ namespace eng {
 // them. The functions keep their FFmpeg names and types.
 struct FfmpegLibrary {
   decltype(&::avformat_open_input) avformat_open_input;
+  decltype(&::av_find_input_format) av_find_input_format;
   decltype(&::avformat_find_stream_info) avformat_find_stream_info;
   decltype(&::avformat_close_input) avformat_close_input;
   decltype(&::av_find_best_stream) av_find_best_stream;
@@ -55,9 +56,22 @@ struct FfmpegLibrary {
   decltype(&::swr_get_out_samples) swr_get_out_samples;
 
   // The libraries of the major versions the engine was built against, opened
-  // once for the process; nullptr, with the reason in `why`, when one of them
-  // or one of the functions is missing (asked again, it tries again).
-  static const FfmpegLibrary* get(std::string& why);
+  // for one more user; nullptr, with the reason in `why`, when one of them or
+  // one of the functions is missing (asked again, it tries again). Each
+  // pointer handed out is given back with release().
+  static const FfmpegLibrary* acquire(std::string& why);
+  // One user fewer. The last one closes the libraries: with the codecs they
+  // bring in they are a fifth of the app's resident memory, and a video is
+  // seldom on. The functions are not to be called after it.
+  static void release();
+  // Whether the libraries are open now.
+  static bool isOpen();
 };
+
+// avformat_open_input for a media file. A file named as MP4 is tried with
+// that demuxer first: probing runs every demuxer's test and brings most of
+// FFmpeg's format library into memory. Anything else, or an MP4 that is
+// not one, is probed as usual.
+int openMediaFile(const FfmpegLibrary& ff, const std::string& path, AVFormatContext** format);
 
 }  // namespace eng

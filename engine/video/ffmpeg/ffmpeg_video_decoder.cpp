@@ -34,18 +34,20 @@ bool FfmpegVideoDecoder::fail(const std::string& path, const char* what, int err
 }
 
 bool FfmpegVideoDecoder::open(const std::string& path) {
-  close();
   std::string why;
-  ff_ = FfmpegLibrary::get(why);
-  if (!ff_) {
+  // Taken before the file open now is let go, so that the libraries stay open.
+  const FfmpegLibrary* ff = FfmpegLibrary::acquire(why);
+  close();
+  if (!ff) {
     logf("video: cannot open \"%s\": %s", path.c_str(), why.c_str());
     return false;
   }
+  ff_ = ff;
   // The decoder reports its own failures; FFmpeg's messages would repeat them.
   ff_->av_log_set_level(AV_LOG_QUIET);
   // FFmpeg would wait on a FIFO and read a folder's name as a stream.
   if (!checkReadableFile(path, FileKind::Streamed, &why)) return fail(path, why.c_str(), 0);
-  int err = ff_->avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
+  int err = openMediaFile(*ff_, path, &format_);
   if (err < 0) return fail(path, "not a readable media file", err);
   if ((err = ff_->avformat_find_stream_info(format_, nullptr)) < 0) return fail(path, "no stream information", err);
   const AVCodec* decoder = nullptr;
@@ -100,6 +102,8 @@ void FfmpegVideoDecoder::close() {
   haveShown_ = haveAhead_ = draining_ = ended_ = false;
   picture_ = VideoFrame{};
   pictureValid_ = false;
+  ff_ = nullptr;
+  FfmpegLibrary::release();
 }
 
 double FfmpegVideoDecoder::timeOf(const AVFrame* frame) const {

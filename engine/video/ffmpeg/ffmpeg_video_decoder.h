@@ -45,7 +45,7 @@ class FfmpegVideoDecoder : public VideoDecoder {
   void seekTo(double seconds);
   bool convert(const AVFrame* frame);
 
-  const FfmpegLibrary* ff_ = nullptr;  // set by the first open()
+  const FfmpegLibrary* ff_ = nullptr;  // held from open() to close()
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   SwsContext* scaler_ = nullptr;

@@ -149,7 +149,10 @@ void ThreadedVideoDevice::run() {
       r = request_;
     }
 
-    if (r.fileGen != fileGen) {
+    // A stopped video starts again from its beginning, which opening the file
+    // anew gives as well: meanwhile its decoders (and, with no other video
+    // open, FFmpeg's libraries) are let go.
+    if (r.fileGen != fileGen || (videoOk && r.state == State::Stopped)) {
       fileGen = r.fileGen;
       video.close();
       sound.close();
