@@ -56,18 +56,25 @@ struct Band {
   bool ok = false;
 };
 
+// 8 KiB of history (two rows of a 1024-pixel picture) and an 8192-entry
+// hash: 64 KiB of deflate state a band, against 256 KiB with zlib's usual
+// 32 KiB window and memory level 8.
+constexpr int kWindowBits = 13;
+constexpr int kMemLevel = 6;
+
 void deflateBand(const SDL_Surface* rgba, Band& band) {
   const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
   z_stream z{};
-  // Raw deflate (negative window bits), level 1, zlib's default memory level.
-  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+  // Raw deflate (negative window bits), level 1, a small window and hash:
+  // each band's state stays small, though every band has one at once.
+  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) return;
   band.adler = adler32(0L, Z_NULL, 0);
   band.length = (rowBytes + 1) * static_cast<size_t>(band.rows);
   const size_t room = deflateBound(&z, static_cast<uLong>(band.length)) + 16;
   band.packed.reset(new uint8_t[room]);
   z.next_out = band.packed.get();
   z.avail_out = static_cast<uInt>(room);
-  constexpr int kBlockRows = 32;
+  constexpr int kBlockRows = 8;
   std::vector<uint8_t> rows((rowBytes + 1) * kBlockRows);
   bool ok = true;
   for (int r0 = 0; r0 < band.rows && ok; r0 += kBlockRows) {
@@ -171,9 +178,11 @@ bool writePng(SDL_Surface* surface, const std::string& path, std::string& error,
     out.clear();
   };
   flushOut();
-  // The zlib stream: its header (deflate, 32 KiB window, fastest level), the
-  // bands' data, one IDAT chunk each, and the checksum of the whole.
-  static const uint8_t kZlibHeader[2] = {0x78, 0x01};
+  // The zlib stream: its header (deflate, the window's size, fastest level,
+  // its check bits), the bands' data, one IDAT chunk each, and the checksum
+  // of the whole.
+  const uint8_t cmf = static_cast<uint8_t>((kWindowBits - 8) << 4 | 8);
+  const uint8_t kZlibHeader[2] = {cmf, static_cast<uint8_t>((31 - cmf * 256 % 31) % 31)};
   uint8_t trailer[4] = {static_cast<uint8_t>(adler >> 24), static_cast<uint8_t>(adler >> 16),
                         static_cast<uint8_t>(adler >> 8), static_cast<uint8_t>(adler)};
   for (size_t i = 0; i < band.size() && ok; ++i) {
