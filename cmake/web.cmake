@@ -18,7 +18,7 @@ set(_deps "${MIRABELT_WEB_DEPS_PREFIX}")
 # ones (the web/ folders) in their place.
 file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
-  "/engine/(launch/.*|base/workers|http/http_client|video/(ffmpeg|threaded)/.*|host/jvm/.*|text/fontconfig/.*)\\.cpp$")
+  "/engine/(launch/.*|base/workers|http/(http_client|curl_library)|video/(ffmpeg|threaded)/.*|host/jvm/.*|text/fontconfig/.*)\\.cpp$")
 add_library(engine STATIC ${WEB_ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR}/engine)
 target_include_directories(engine SYSTEM PUBLIC "${_deps}/include" "${_deps}/include/SDL2" "${_deps}/include/harfbuzz"

@@ -29,7 +29,7 @@ SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc", ".c")
 # Header prefix -> the library name (as linked in CMake) that must be
 # among the unit's libraries for it to include the header.
 LIBRARY_HEADERS = [
-    ("curl/", "CURL::libcurl"),
+    ("curl/", "mirabelt_curl_headers"),
     ("libavcodec/", "mirabelt_ffmpeg_headers"),
     ("libavformat/", "mirabelt_ffmpeg_headers"),
     ("libavutil/", "mirabelt_ffmpeg_headers"),

@@ -33,8 +33,10 @@ DEFAULT_FONT = "/usr/share/fonts/truetype/eurofurence/eurof75.ttf"
 def x264_or_mpeg4():
     encoders = subprocess.run(["ffmpeg", "-hide_banner", "-encoders"], capture_output=True, text=True).stdout
     if " libx264 " in encoders:
+        # Two reference frames: veryslow's sixteen make a decoder hold 17
+        # frames (7 MB at this size) for files 1 % smaller.
         return ["-c:v", "libx264", "-preset", "veryslow", "-crf", "30", "-profile:v", "main",
-                "-x264-params", "threads=1:bframes=2"]
+                "-x264-params", "threads=1:bframes=2:ref=2"]
     return ["-c:v", "mpeg4", "-q:v", "6"]
 
 
