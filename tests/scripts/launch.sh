@@ -100,28 +100,6 @@ wait "$pid" || rc=$?
 echo "ok: SIGTERM"
 
 # libcurl is opened by the first request, not at launch: the program is not
-# linked with it, and a run with an endpoint still delivers its hit.
+# linked with it (the analytics tests send through it on loopback).
 if readelf -d "$app" | grep -q 'NEEDED.*libcurl'; then echo "the program is linked with libcurl"; exit 1; fi
-python3 - "$out/port" "$out/hits" <<'PY' &
-import http.server, sys
-class Collect(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        open(sys.argv[2], "a").write(self.path + "\n")
-        self.send_response(200)
-        self.send_header("Content-Length", "0")
-        self.end_headers()
-    def log_message(self, *args):
-        pass
-server = http.server.HTTPServer(("127.0.0.1", 0), Collect)
-open(sys.argv[1], "w").write(str(server.server_port))
-server.serve_forever()
-PY
-server_pid=$!
-end_at_exit server_pid
-for _ in $(seq 100); do [ -s "$out/port" ] && break; sleep 0.05; done
-printf 'wait 2.5\n' > "$out/hit.txt"
-"$app" --headless --audio recording --script "$out/hit.txt" --trace "$out/hit.jsonl" --data-dir "$out/hitdata" \
-  --analytics-url "http://127.0.0.1:$(cat "$out/port")" 2>/dev/null
-grep -q '^/collect?.*&cd=MRBT%20%3A%20MainScreen&' "$out/hits" || { echo "no hit reached the endpoint"; exit 1; }
-grep -q '"Success. Thank You"' "$out/hit.jsonl" || { echo "the hit's answer was not handled"; exit 1; }
-echo "ok: libcurl opened by the first request"
+echo "ok: not linked with libcurl"
