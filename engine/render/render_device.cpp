@@ -362,15 +362,23 @@ bool RenderDevice::drawTurnedCopy(SDL_Texture* texture, const SDL_Rect& src, con
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
   // Column x of the part is a row of the picture, row y a column, each
   // mirrored where the copy flips; then it is an upright copy like any.
+  // Square blocks at a time, so that the picture's rows read down a column
+  // stay in the cache.
   const auto* p = static_cast<const uint32_t*>(pixels);
   const size_t rowStep = static_cast<size_t>(pitch) / 4;
-  for (int y = 0; y < src.h; ++y) {
-    const int column = src.y + ((flip & SDL_FLIP_VERTICAL) ? src.h - 1 - y : y);
-    auto* o =
-        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(turned_->pixels) + static_cast<size_t>(y) * turned_->pitch);
-    for (int x = 0; x < src.w; ++x) {
-      const int row = src.x + ((flip & SDL_FLIP_HORIZONTAL) ? src.w - 1 - x : x);
-      o[x] = p[static_cast<size_t>(row) * rowStep + static_cast<size_t>(column)];
+  constexpr int kBlock = 16;
+  for (int by = 0; by < src.h; by += kBlock) {
+    for (int bx = 0; bx < src.w; bx += kBlock) {
+      const int ye = std::min(by + kBlock, src.h), xe = std::min(bx + kBlock, src.w);
+      for (int y = by; y < ye; ++y) {
+        const int column = src.y + ((flip & SDL_FLIP_VERTICAL) ? src.h - 1 - y : y);
+        auto* o = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(turned_->pixels) +
+                                              static_cast<size_t>(y) * turned_->pitch);
+        for (int x = bx; x < xe; ++x) {
+          const int row = src.x + ((flip & SDL_FLIP_HORIZONTAL) ? src.w - 1 - x : x);
+          o[x] = p[static_cast<size_t>(row) * rowStep + static_cast<size_t>(column)];
+        }
+      }
     }
   }
   SDL_UnlockTexture(texture);
