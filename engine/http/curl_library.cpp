@@ -2,18 +2,9 @@
 
 #include <dlfcn.h>
 
+#include "base/shared_library.h"
+
 namespace eng {
-
-namespace {
-
-template <class F>
-bool resolve(void* library, const char* name, F& out, std::string& why) {
-  out = reinterpret_cast<F>(dlsym(library, name));
-  if (!out) why = std::string("no ") + name + " in libcurl";
-  return out != nullptr;
-}
-
-}  // namespace
 
 const CurlLibrary* CurlLibrary::open(std::string& why) {
   static CurlLibrary functions{};
@@ -28,20 +19,20 @@ const CurlLibrary* CurlLibrary::open(std::string& why) {
     return nullptr;
   }
   CurlLibrary l{};
-  const bool ok = resolve(library, "curl_global_init", l.curl_global_init, why) &&
-                  resolve(library, "curl_easy_init", l.curl_easy_init, why) &&
-                  resolve(library, "curl_easy_setopt", l.curl_easy_setopt, why) &&
-                  resolve(library, "curl_easy_getinfo", l.curl_easy_getinfo, why) &&
-                  resolve(library, "curl_easy_cleanup", l.curl_easy_cleanup, why) &&
-                  resolve(library, "curl_easy_strerror", l.curl_easy_strerror, why) &&
-                  resolve(library, "curl_multi_init", l.curl_multi_init, why) &&
-                  resolve(library, "curl_multi_add_handle", l.curl_multi_add_handle, why) &&
-                  resolve(library, "curl_multi_remove_handle", l.curl_multi_remove_handle, why) &&
-                  resolve(library, "curl_multi_perform", l.curl_multi_perform, why) &&
-                  resolve(library, "curl_multi_info_read", l.curl_multi_info_read, why) &&
-                  resolve(library, "curl_multi_poll", l.curl_multi_poll, why) &&
-                  resolve(library, "curl_multi_wakeup", l.curl_multi_wakeup, why) &&
-                  resolve(library, "curl_multi_cleanup", l.curl_multi_cleanup, why);
+  const bool ok = findFunction(library, "curl_global_init", l.curl_global_init, why) &&
+                  findFunction(library, "curl_easy_init", l.curl_easy_init, why) &&
+                  findFunction(library, "curl_easy_setopt", l.curl_easy_setopt, why) &&
+                  findFunction(library, "curl_easy_getinfo", l.curl_easy_getinfo, why) &&
+                  findFunction(library, "curl_easy_cleanup", l.curl_easy_cleanup, why) &&
+                  findFunction(library, "curl_easy_strerror", l.curl_easy_strerror, why) &&
+                  findFunction(library, "curl_multi_init", l.curl_multi_init, why) &&
+                  findFunction(library, "curl_multi_add_handle", l.curl_multi_add_handle, why) &&
+                  findFunction(library, "curl_multi_remove_handle", l.curl_multi_remove_handle, why) &&
+                  findFunction(library, "curl_multi_perform", l.curl_multi_perform, why) &&
+                  findFunction(library, "curl_multi_info_read", l.curl_multi_info_read, why) &&
+                  findFunction(library, "curl_multi_poll", l.curl_multi_poll, why) &&
+                  findFunction(library, "curl_multi_wakeup", l.curl_multi_wakeup, why) &&
+                  findFunction(library, "curl_multi_cleanup", l.curl_multi_cleanup, why);
   if (!ok) return nullptr;
   if (l.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
     why = "curl_global_init failed";

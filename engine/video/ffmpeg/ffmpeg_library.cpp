@@ -6,18 +6,13 @@
 #include <mutex>
 #include <string>
 
+#include "base/shared_library.h"
+
 namespace eng {
 
 namespace {
 
 std::string soname(const char* base, int major) { return std::string(base) + ".so." + std::to_string(major); }
-
-template <class F>
-bool resolve(void* library, const char* name, F& out, std::string& why) {
-  out = reinterpret_cast<F>(dlsym(library, name));
-  if (!out) why = std::string("no ") + name;
-  return out != nullptr;
-}
 
 struct Opened {
   std::mutex mutex;
@@ -80,39 +75,43 @@ const FfmpegLibrary* FfmpegLibrary::acquire(std::string& why) {
   // video (pixman, through the SVG decoder: 12 KB each time).
   for (const char* keep : {"libpixman-1.so.0"}) dlopen(keep, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   FfmpegLibrary l{};
-  const bool ok =
-      resolve(format, "avformat_open_input", l.avformat_open_input, why) &&
-      resolve(format, "av_find_input_format", l.av_find_input_format, why) &&
-      resolve(format, "avformat_find_stream_info", l.avformat_find_stream_info, why) &&
-      resolve(format, "avformat_close_input", l.avformat_close_input, why) &&
-      resolve(format, "av_find_best_stream", l.av_find_best_stream, why) &&
-      resolve(format, "av_read_frame", l.av_read_frame, why) &&
-      resolve(format, "av_seek_frame", l.av_seek_frame, why) && resolve(format, "avio_size", l.avio_size, why) &&
-      resolve(format, "avformat_index_get_entries_count", l.avformat_index_get_entries_count, why) &&
-      resolve(format, "avformat_index_get_entry", l.avformat_index_get_entry, why) &&
-      resolve(codec, "avcodec_alloc_context3", l.avcodec_alloc_context3, why) &&
-      resolve(codec, "avcodec_free_context", l.avcodec_free_context, why) &&
-      resolve(codec, "avcodec_parameters_to_context", l.avcodec_parameters_to_context, why) &&
-      resolve(codec, "avcodec_open2", l.avcodec_open2, why) &&
-      resolve(codec, "avcodec_send_packet", l.avcodec_send_packet, why) &&
-      resolve(codec, "avcodec_receive_frame", l.avcodec_receive_frame, why) &&
-      resolve(codec, "avcodec_flush_buffers", l.avcodec_flush_buffers, why) &&
-      resolve(codec, "av_packet_alloc", l.av_packet_alloc, why) &&
-      resolve(codec, "av_packet_free", l.av_packet_free, why) &&
-      resolve(codec, "av_packet_unref", l.av_packet_unref, why) &&
-      resolve(util, "av_frame_alloc", l.av_frame_alloc, why) && resolve(util, "av_frame_free", l.av_frame_free, why) &&
-      resolve(util, "av_frame_unref", l.av_frame_unref, why) &&
-      resolve(util, "av_frame_move_ref", l.av_frame_move_ref, why) &&
-      resolve(util, "av_strerror", l.av_strerror, why) && resolve(util, "av_log_set_level", l.av_log_set_level, why) &&
-      resolve(scale, "sws_getCachedContext", l.sws_getCachedContext, why) &&
-      resolve(scale, "sws_scale", l.sws_scale, why) && resolve(scale, "sws_freeContext", l.sws_freeContext, why) &&
-      resolve(util, "av_channel_layout_default", l.av_channel_layout_default, why) &&
-      resolve(util, "av_channel_layout_copy", l.av_channel_layout_copy, why) &&
-      resolve(util, "av_channel_layout_uninit", l.av_channel_layout_uninit, why) &&
-      resolve(resample, "swr_alloc_set_opts2", l.swr_alloc_set_opts2, why) &&
-      resolve(resample, "swr_init", l.swr_init, why) && resolve(resample, "swr_free", l.swr_free, why) &&
-      resolve(resample, "swr_convert", l.swr_convert, why) &&
-      resolve(resample, "swr_get_out_samples", l.swr_get_out_samples, why);
+  const bool ok = findFunction(format, "avformat_open_input", l.avformat_open_input, why) &&
+                  findFunction(format, "av_find_input_format", l.av_find_input_format, why) &&
+                  findFunction(format, "avformat_find_stream_info", l.avformat_find_stream_info, why) &&
+                  findFunction(format, "avformat_close_input", l.avformat_close_input, why) &&
+                  findFunction(format, "av_find_best_stream", l.av_find_best_stream, why) &&
+                  findFunction(format, "av_read_frame", l.av_read_frame, why) &&
+                  findFunction(format, "av_seek_frame", l.av_seek_frame, why) &&
+                  findFunction(format, "avio_size", l.avio_size, why) &&
+                  findFunction(format, "avformat_index_get_entries_count", l.avformat_index_get_entries_count, why) &&
+                  findFunction(format, "avformat_index_get_entry", l.avformat_index_get_entry, why) &&
+                  findFunction(codec, "avcodec_alloc_context3", l.avcodec_alloc_context3, why) &&
+                  findFunction(codec, "avcodec_free_context", l.avcodec_free_context, why) &&
+                  findFunction(codec, "avcodec_parameters_to_context", l.avcodec_parameters_to_context, why) &&
+                  findFunction(codec, "avcodec_open2", l.avcodec_open2, why) &&
+                  findFunction(codec, "avcodec_send_packet", l.avcodec_send_packet, why) &&
+                  findFunction(codec, "avcodec_receive_frame", l.avcodec_receive_frame, why) &&
+                  findFunction(codec, "avcodec_flush_buffers", l.avcodec_flush_buffers, why) &&
+                  findFunction(codec, "av_packet_alloc", l.av_packet_alloc, why) &&
+                  findFunction(codec, "av_packet_free", l.av_packet_free, why) &&
+                  findFunction(codec, "av_packet_unref", l.av_packet_unref, why) &&
+                  findFunction(util, "av_frame_alloc", l.av_frame_alloc, why) &&
+                  findFunction(util, "av_frame_free", l.av_frame_free, why) &&
+                  findFunction(util, "av_frame_unref", l.av_frame_unref, why) &&
+                  findFunction(util, "av_frame_move_ref", l.av_frame_move_ref, why) &&
+                  findFunction(util, "av_strerror", l.av_strerror, why) &&
+                  findFunction(util, "av_log_set_level", l.av_log_set_level, why) &&
+                  findFunction(scale, "sws_getCachedContext", l.sws_getCachedContext, why) &&
+                  findFunction(scale, "sws_scale", l.sws_scale, why) &&
+                  findFunction(scale, "sws_freeContext", l.sws_freeContext, why) &&
+                  findFunction(util, "av_channel_layout_default", l.av_channel_layout_default, why) &&
+                  findFunction(util, "av_channel_layout_copy", l.av_channel_layout_copy, why) &&
+                  findFunction(util, "av_channel_layout_uninit", l.av_channel_layout_uninit, why) &&
+                  findFunction(resample, "swr_alloc_set_opts2", l.swr_alloc_set_opts2, why) &&
+                  findFunction(resample, "swr_init", l.swr_init, why) &&
+                  findFunction(resample, "swr_free", l.swr_free, why) &&
+                  findFunction(resample, "swr_convert", l.swr_convert, why) &&
+                  findFunction(resample, "swr_get_out_samples", l.swr_get_out_samples, why);
   if (!ok) {
     o.closeAll();
     return nullptr;
