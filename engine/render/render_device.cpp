@@ -60,6 +60,7 @@ RenderDevice::~RenderDevice() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (scratch_) SDL_FreeSurface(scratch_);
+  if (turned_) SDL_FreeSurface(turned_);
 }
 
 int RenderDevice::width() const {
@@ -318,69 +319,128 @@ bool RenderDevice::drawCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL
   if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > tw || src.y + src.h > th || to.w <= 0 ||
       to.h <= 0)
     return false;
+  // SDL reads past a one-pixel picture's edge when it stretches one.
+  if (scaled && (src.w < 2 || src.h < 2)) return false;
   const SDL_FRect view{0, 0, static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
   if (!SDL_HasIntersectionF(&dst, &view)) return true;
-  const int x0 = std::max(to.x, 0), y0 = std::max(to.y, 0);
-  const int x1 = std::min(to.x + to.w, surface_->w), y1 = std::min(to.y + to.h, surface_->h);
-  if (x1 <= x0 || y1 <= y0) return true;
 
   void* pixels = nullptr;
   int pitch = 0;
   SDL_RenderFlush(renderer_);
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
   const uint8_t* from = static_cast<const uint8_t*>(pixels) + static_cast<size_t>(src.y) * pitch + src.x * 4;
-  const int fromX = x0 - to.x, fromY = y0 - to.y;
-  if (scaled) {
-    // SDL stretches the whole rectangle into a new surface first and blends
-    // what is inside the target; this stretches only what is inside, the
-    // same pixels.
-    const int w = x1 - x0, h = y1 - y0;
-    if (src.w < 2 || src.h < 2) {
-      SDL_UnlockTexture(texture);
-      return false;  // SDL reads past a one-pixel picture's edge
-    }
-    // A band of rows at a time, stretched into a surface kept from one copy
-    // to the next and blended while it is still in the cache.
-    constexpr int kBand = 16;
-    const int band = std::min(h, kBand);
-    if (!scratch_ || scratch_->w < w || scratch_->h < band) {
-      const int sw = std::max(w, scratch_ ? scratch_->w : 0), sh = std::max(band, scratch_ ? scratch_->h : 0);
-      if (scratch_) SDL_FreeSurface(scratch_);
-      scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32);
-      if (!scratch_) {
-        SDL_UnlockTexture(texture);
-        return false;
-      }
-    }
-    LinearStretch stretch(src.w, src.h, to.w, to.h);
-    const bool plain = !modulated && !additive;
-    // SDL's own blitter blends a plain stretched copy, as its renderer does.
-    if (plain) SDL_SetSurfaceBlendMode(scratch_, SDL_BLENDMODE_BLEND);
-    auto* band0 = static_cast<uint8_t*>(scratch_->pixels);
-    auto* target = static_cast<uint8_t*>(surface_->pixels);
-    bool ok = true;
-    for (int by = 0; by < h && ok; by += band) {
-      const int bh = std::min(band, h - by);
-      stretch.make(from, pitch, {fromX, fromY + by, w, bh}, band0, scratch_->pitch);
-      if (plain) {
-        SDL_Rect part{0, 0, w, bh};
-        SDL_Rect at{x0, y0 + by, w, bh};
-        ok = SDL_BlitSurface(scratch_, &part, surface_, &at) == 0;
-        continue;
-      }
-      for (int y = 0; y < bh; ++y)
-        blendRow(band0 + static_cast<size_t>(y) * scratch_->pitch,
-                 target + static_cast<size_t>(y0 + by + y) * surface_->pitch + x0 * 4, w, color, additive);
-    }
-    SDL_UnlockTexture(texture);
-    return ok;
-  }
-  auto* target = static_cast<uint8_t*>(surface_->pixels);
-  for (int y = y0; y < y1; ++y)
-    blendRow(from + static_cast<size_t>(y - y0 + fromY) * pitch + fromX * 4,
-             target + static_cast<size_t>(y) * surface_->pitch + x0 * 4, x1 - x0, color, additive);
+  const bool ok = blendCopy(from, pitch, src.w, src.h, to, color, additive, nullptr);
   SDL_UnlockTexture(texture);
-  return true;
+  return ok;
+}
+
+bool RenderDevice::drawTurnedCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, int flip,
+                                  const SDL_Color& color, bool additive) {
+  if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_RGBA32 ||
+      access != SDL_TEXTUREACCESS_STREAMING)
+    return false;
+  const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  // The turned picture is th wide and tw high.
+  if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > th || src.y + src.h > tw || to.w <= 0 ||
+      to.h <= 0)
+    return false;
+  if ((to.w != src.w || to.h != src.h) && (src.w < 2 || src.h < 2)) return false;
+  const SDL_FRect view{0, 0, static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
+  if (!SDL_HasIntersectionF(&dst, &view)) return true;
+  if (!turned_ || turned_->w < src.w || turned_->h < src.h) {
+    const int w = std::max(src.w, turned_ ? turned_->w : 0), h = std::max(src.h, turned_ ? turned_->h : 0);
+    if (turned_) SDL_FreeSurface(turned_);
+    turned_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!turned_) return false;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  SDL_RenderFlush(renderer_);
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+  // Column x of the part is a row of the picture, row y a column, each
+  // mirrored where the copy flips; then it is an upright copy like any.
+  // Square blocks at a time, so that the picture's rows read down a column
+  // stay in the cache.
+  const auto* p = static_cast<const uint32_t*>(pixels);
+  const size_t rowStep = static_cast<size_t>(pitch) / 4;
+  constexpr int kBlock = 16;
+  for (int by = 0; by < src.h; by += kBlock) {
+    for (int bx = 0; bx < src.w; bx += kBlock) {
+      const int ye = std::min(by + kBlock, src.h), xe = std::min(bx + kBlock, src.w);
+      for (int y = by; y < ye; ++y) {
+        const int column = src.y + ((flip & SDL_FLIP_VERTICAL) ? src.h - 1 - y : y);
+        auto* o = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(turned_->pixels) +
+                                              static_cast<size_t>(y) * turned_->pitch);
+        for (int x = bx; x < xe; ++x) {
+          const int row = src.x + ((flip & SDL_FLIP_HORIZONTAL) ? src.w - 1 - x : x);
+          o[x] = p[static_cast<size_t>(row) * rowStep + static_cast<size_t>(column)];
+        }
+      }
+    }
+  }
+  SDL_UnlockTexture(texture);
+  return blendCopy(static_cast<const uint8_t*>(turned_->pixels), turned_->pitch, src.w, src.h, to, color, additive,
+                   turned_);
+}
+
+bool RenderDevice::blendCopy(const uint8_t* from, int pitch, int w, int h, const SDL_Rect& to, const SDL_Color& color,
+                             bool additive, SDL_Surface* fromSurface) {
+  const int x0 = std::max(to.x, 0), y0 = std::max(to.y, 0);
+  const int x1 = std::min(to.x + to.w, surface_->w), y1 = std::min(to.y + to.h, surface_->h);
+  if (x1 <= x0 || y1 <= y0) return true;
+  const bool modulated = color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255;
+  const bool plain = !modulated && !additive;
+  const int fromX = x0 - to.x, fromY = y0 - to.y;
+  auto* target = static_cast<uint8_t*>(surface_->pixels);
+  if (to.w == w && to.h == h) {
+    if (plain && fromSurface) {
+      // SDL's own blitter, as its renderer blends a plain copy.
+      SDL_Rect part{fromX, fromY, x1 - x0, y1 - y0};
+      SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
+      SDL_SetSurfaceBlendMode(fromSurface, SDL_BLENDMODE_BLEND);
+      return SDL_BlitSurface(fromSurface, &part, surface_, &at) == 0;
+    }
+    for (int y = y0; y < y1; ++y)
+      blendRow(from + static_cast<size_t>(y - y0 + fromY) * pitch + fromX * 4,
+               target + static_cast<size_t>(y) * surface_->pitch + x0 * 4, x1 - x0, color, additive);
+    return true;
+  }
+  // SDL stretches the whole rectangle into a new surface first and blends
+  // what is inside the target; this stretches only what is inside, the
+  // same pixels.
+  const int cw = x1 - x0, ch = y1 - y0;
+  // A band of rows at a time, stretched into a surface kept from one copy
+  // to the next and blended while it is still in the cache.
+  constexpr int kBand = 16;
+  const int band = std::min(ch, kBand);
+  if (!scratch_ || scratch_->w < cw || scratch_->h < band) {
+    const int sw = std::max(cw, scratch_ ? scratch_->w : 0), sh = std::max(band, scratch_ ? scratch_->h : 0);
+    if (scratch_) SDL_FreeSurface(scratch_);
+    scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!scratch_) return false;
+  }
+  LinearStretch stretch(w, h, to.w, to.h);
+  // SDL's own blitter blends a plain stretched copy, as its renderer does.
+  if (plain) SDL_SetSurfaceBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+  auto* band0 = static_cast<uint8_t*>(scratch_->pixels);
+  bool ok = true;
+  for (int by = 0; by < ch && ok; by += band) {
+    const int bh = std::min(band, ch - by);
+    stretch.make(from, pitch, {fromX, fromY + by, cw, bh}, band0, scratch_->pitch);
+    if (plain) {
+      SDL_Rect part{0, 0, cw, bh};
+      SDL_Rect at{x0, y0 + by, cw, bh};
+      ok = SDL_BlitSurface(scratch_, &part, surface_, &at) == 0;
+      continue;
+    }
+    for (int y = 0; y < bh; ++y)
+      blendRow(band0 + static_cast<size_t>(y) * scratch_->pitch,
+               target + static_cast<size_t>(y0 + by + y) * surface_->pitch + x0 * 4, cw, color, additive);
+  }
+  return ok;
 }
 
 void RenderDevice::textureDestroyed(Texture* texture) {
@@ -408,7 +468,11 @@ namespace {
 // Two triangles (six indices) that cover an axis-aligned rectangle with an
 // axis-aligned, unrotated picture and one colour can be drawn as a copy.
 // SDL 2.26's software renderer crashes on such rectangles drawn as geometry,
-// so they never go that way.
+// so they never go that way. `turned` finds the same for a picture turned a
+// quarter (its x along the target's y), `src` then in the transposed
+// picture; a turned node's corners miss a rectangle's by float rounding
+// (cos 90 is not 0), so there they need only come within a thousandth of a
+// pixel.
 struct RectCopy {
   SDL_Rect src;
   SDL_FRect dst;
@@ -417,7 +481,7 @@ struct RectCopy {
   bool atOwnSize = false;  // the picture's pixels one to one, on whole pixels
 };
 
-bool asRectCopy(const SDL_Vertex* v, const int* idx, int count, float tw, float th, RectCopy& out) {
+bool asRectCopy(const SDL_Vertex* v, const int* idx, int count, float tw, float th, bool turned, RectCopy& out) {
   int corners[4];
   int n = 0;
   for (int k = 0; k < 6; ++k) {
@@ -443,6 +507,8 @@ bool asRectCopy(const SDL_Vertex* v, const int* idx, int count, float tw, float 
     maxY = std::max(maxY, c.position.y);
   }
   if (!(maxX > minX) || !(maxY > minY)) return false;
+  const float slack = turned ? 1e-3f : 0;
+  auto at = [slack](float p, float edge) { return std::fabs(p - edge) <= slack; };
   // Each corner must sit on the rectangle's corners, and the picture's
   // coordinates must follow x and y alone.
   float uAtMinX = 0, uAtMaxX = 0, vAtMinY = 0, vAtMaxY = 0;
@@ -450,11 +516,12 @@ bool asRectCopy(const SDL_Vertex* v, const int* idx, int count, float tw, float 
   int cornerMask = 0;
   for (int j = 0; j < 4; ++j) {
     const SDL_Vertex& c = v[corners[j]];
-    bool left = c.position.x == minX, right = c.position.x == maxX;
-    bool top = c.position.y == minY, bottom = c.position.y == maxY;
+    bool left = at(c.position.x, minX), right = !left && at(c.position.x, maxX);
+    bool top = at(c.position.y, minY), bottom = !top && at(c.position.y, maxY);
     if (!(left || right) || !(top || bottom)) return false;
     cornerMask |= 1 << ((right ? 1 : 0) + (bottom ? 2 : 0));
-    float u = c.tex_coord.x * tw, t = c.tex_coord.y * th;
+    float u = turned ? c.tex_coord.y * th : c.tex_coord.x * tw;
+    float t = turned ? c.tex_coord.x * tw : c.tex_coord.y * th;
     auto same = [](float p, float q) { return std::fabs(p - q) < 1e-3f; };
     if (left) {
       if (haveUMin && !same(uAtMinX, u)) return false;
@@ -597,7 +664,18 @@ void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int 
   int k = 0;
   for (; k + 6 <= indexCount; k += 6) {
     RectCopy copy;
-    if (asRectCopy(out.data(), indices + k, count, tw, th, copy)) {
+    // A picture in memory draws a quarter-turned rectangle itself.
+    if (device_.surface() && asRectCopy(out.data(), indices + k, count, tw, th, true, copy)) {
+      if (copy.color.a == 0 ||
+          !reachesTarget(copy.dst.x, copy.dst.y, copy.dst.x + copy.dst.w, copy.dst.y + copy.dst.h, width_, height_))
+        continue;
+      flush();
+      if (device_.drawTurnedCopy(sdlTexture, copy.src, copy.dst, copy.flip, copy.color, mode == BlendMode::Additive)) {
+        ++drawCalls_;
+        continue;
+      }
+      pending.insert(pending.end(), indices + k, indices + k + 6);
+    } else if (asRectCopy(out.data(), indices + k, count, tw, th, false, copy)) {
       if (copy.color.a == 0 ||
           !reachesTarget(copy.dst.x, copy.dst.y, copy.dst.x + copy.dst.w, copy.dst.y + copy.dst.h, width_, height_))
         continue;

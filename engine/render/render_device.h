@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
 
@@ -47,6 +48,15 @@ class RenderDevice {
   // and scaled copies, which it stretches into a new surface each time.
   // False, with nothing drawn, where SDL is to draw it.
   bool drawCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& color, bool additive);
+  // The same for a picture turned a quarter: `src` is a part of the picture
+  // with its rows and columns swapped (the transposed picture, as wide as
+  // the picture is high), mirrored by `flip` (SDL_RendererFlip bits) and
+  // drawn upright into `dst`, linearly filtered. SDL's software renderer
+  // draws such quads as triangles, unfiltered, and reads past the end of a
+  // large picture's pixels there. False, with nothing drawn, where the
+  // picture is not one this device can read.
+  bool drawTurnedCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, int flip, const SDL_Color& color,
+                      bool additive);
   // The renderer's copy of a surface. A software renderer's copy of an RGBA
   // picture is made streaming, so that drawCopy can read it in place.
   static SDL_Texture* createCopy(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -56,11 +66,18 @@ class RenderDevice {
 
  private:
   RenderDevice() = default;
+  // Blends w x h pixels at `from` into `to` (stretched linearly where the
+  // sizes differ); a plain copy of its own size goes through SDL's blitter
+  // from `fromSurface`, whose pixels these are.
+  bool blendCopy(const uint8_t* from, int pitch, int w, int h, const SDL_Rect& to, const SDL_Color& color,
+                 bool additive, SDL_Surface* fromSurface);
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Window* window_ = nullptr;
   // Scaled copies are stretched here first; it grows to the largest asked.
   SDL_Surface* scratch_ = nullptr;
+  // The part of a picture drawn turned, its rows and columns swapped.
+  SDL_Surface* turned_ = nullptr;
   std::unordered_set<Texture*> served_;
 };
 
