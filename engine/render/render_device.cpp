@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <SDL.h>
@@ -60,7 +61,6 @@ RenderDevice::~RenderDevice() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (scratch_) SDL_FreeSurface(scratch_);
-  if (turned_) SDL_FreeSurface(turned_);
 }
 
 int RenderDevice::width() const {
@@ -350,12 +350,11 @@ bool RenderDevice::drawTurnedCopy(SDL_Texture* texture, const SDL_Rect& src, con
   if ((to.w != src.w || to.h != src.h) && (src.w < 2 || src.h < 2)) return false;
   const SDL_FRect view{0, 0, static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
   if (!SDL_HasIntersectionF(&dst, &view)) return true;
-  if (!turned_ || turned_->w < src.w || turned_->h < src.h) {
-    const int w = std::max(src.w, turned_ ? turned_->w : 0), h = std::max(src.h, turned_ ? turned_->h : 0);
-    if (turned_) SDL_FreeSurface(turned_);
-    turned_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!turned_) return false;
-  }
+  // Made for this copy only: a device lives the whole run, and a pop-up's
+  // frame turned is 1.4 MB kept for nothing between screenshots.
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> turned(
+      SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+  if (!turned) return false;
   void* pixels = nullptr;
   int pitch = 0;
   SDL_RenderFlush(renderer_);
@@ -372,8 +371,8 @@ bool RenderDevice::drawTurnedCopy(SDL_Texture* texture, const SDL_Rect& src, con
       const int ye = std::min(by + kBlock, src.h), xe = std::min(bx + kBlock, src.w);
       for (int y = by; y < ye; ++y) {
         const int column = src.y + ((flip & SDL_FLIP_VERTICAL) ? src.h - 1 - y : y);
-        auto* o = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(turned_->pixels) +
-                                              static_cast<size_t>(y) * turned_->pitch);
+        auto* o =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(turned->pixels) + static_cast<size_t>(y) * turned->pitch);
         for (int x = bx; x < xe; ++x) {
           const int row = src.x + ((flip & SDL_FLIP_HORIZONTAL) ? src.w - 1 - x : x);
           o[x] = p[static_cast<size_t>(row) * rowStep + static_cast<size_t>(column)];
@@ -382,8 +381,8 @@ bool RenderDevice::drawTurnedCopy(SDL_Texture* texture, const SDL_Rect& src, con
     }
   }
   SDL_UnlockTexture(texture);
-  return blendCopy(static_cast<const uint8_t*>(turned_->pixels), turned_->pitch, src.w, src.h, to, color, additive,
-                   turned_);
+  return blendCopy(static_cast<const uint8_t*>(turned->pixels), turned->pitch, src.w, src.h, to, color, additive,
+                   turned.get());
 }
 
 bool RenderDevice::blendCopy(const uint8_t* from, int pitch, int w, int h, const SDL_Rect& to, const SDL_Color& color,

@@ -76,8 +76,6 @@ class RenderDevice {
   SDL_Window* window_ = nullptr;
   // Scaled copies are stretched here first; it grows to the largest asked.
   SDL_Surface* scratch_ = nullptr;
-  // The part of a picture drawn turned, its rows and columns swapped.
-  SDL_Surface* turned_ = nullptr;
   std::unordered_set<Texture*> served_;
 };
 
