@@ -1,16 +1,50 @@
 #include "video/ffmpeg/ffmpeg_library.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cctype>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "base/shared_library.h"
 
 namespace eng {
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MIRABELT_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIRABELT_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef MIRABELT_LEAK_CHECKED
+// LeakSanitizer reads every thread's thread-local blocks when the program
+// ends and faults on those of a library unloaded meanwhile ("Tracer caught
+// signal 11", now and then). Under it, the libraries with thread-local
+// storage that FFmpeg brings in (libgnutls, librsvg, ...) stay loaded.
+void keepThreadLocalLibraries() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (!info->dlpi_name || !*info->dlpi_name) return 0;
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          if (info->dlpi_phdr[i].p_type == PT_TLS) {
+            static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            break;
+          }
+        }
+        return 0;
+      },
+      &names);
+  // Not inside the walk, which holds the loader's lock.
+  for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 
 std::string soname(const char* base, int major) { return std::string(base) + ".so." + std::to_string(major); }
 
@@ -74,6 +108,9 @@ const FfmpegLibrary* FfmpegLibrary::acquire(std::string& why) {
   // stay loaded: unloading them would leave those blocks behind at every
   // video (pixman, through the SVG decoder: 12 KB each time).
   for (const char* keep : {"libpixman-1.so.0"}) dlopen(keep, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#ifdef MIRABELT_LEAK_CHECKED
+  keepThreadLocalLibraries();
+#endif
   FfmpegLibrary l{};
   const bool ok = findFunction(format, "avformat_open_input", l.avformat_open_input, why) &&
                   findFunction(format, "av_find_input_format", l.av_find_input_format, why) &&
