@@ -7,27 +7,14 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "render/render_device.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
 constexpr int kW = 64, kH = 48;
-
-void fillNoise(SDL_Surface* s, uint32_t seed) {
-  std::mt19937 random(seed);
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      for (int c = 0; c < 4; ++c) row[x * 4 + c] = static_cast<uint8_t>(random());
-      // Fully transparent and fully opaque pixels, which take their own ways.
-      if (x % 7 == 0) row[x * 4 + 3] = 0;
-      if (x % 7 == 1) row[x * 4 + 3] = 255;
-    }
-  }
-}
 
 struct Case {
   const char* what;
@@ -44,7 +31,7 @@ struct Case {
 int differingBytes(SDL_Surface* picture, const Case& c, uint32_t seed) {
   std::unique_ptr<eng::RenderDevice> bySdl = eng::RenderDevice::createSoftware(kW, kH);
   std::unique_ptr<eng::RenderDevice> inPlace = eng::RenderDevice::createSoftware(kW, kH);
-  fillNoise(bySdl->surface(), seed);
+  testing_support::fillNoise(bySdl->surface(), seed);
   std::memcpy(inPlace->surface()->pixels, bySdl->surface()->pixels, static_cast<size_t>(bySdl->surface()->pitch) * kH);
   const SDL_BlendMode blend = c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 
@@ -67,12 +54,7 @@ int differingBytes(SDL_Surface* picture, const Case& c, uint32_t seed) {
     SDL_RenderFlush(inPlace->renderer());
   }
 
-  int differing = 0;
-  for (int y = 0; y < kH; ++y) {
-    const auto* a = static_cast<const uint8_t*>(bySdl->surface()->pixels) + y * bySdl->surface()->pitch;
-    const auto* b = static_cast<const uint8_t*>(inPlace->surface()->pixels) + y * inPlace->surface()->pitch;
-    for (int x = 0; x < kW * 4; ++x) differing += a[x] != b[x];
-  }
+  const int differing = testing_support::differingBytes(bySdl->surface(), inPlace->surface());
   SDL_DestroyTexture(fixed);
   SDL_DestroyTexture(copy);
   return differing;
@@ -107,7 +89,7 @@ TEST(SoftwareCopyTest, CopiesDrawnInPlaceGiveSdlsPixels) {
       {"plain", {0, 0, 40, 30}, {5, 6, 40, 30}, {255, 255, 255, 255}, false, false},
   };
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
-  fillNoise(picture, 7);
+  testing_support::fillNoise(picture, 7);
   uint32_t seed = 100;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,9 +103,9 @@ TEST(SoftwareCopyTest, CopiesDrawnInPlaceGiveSdlsPixels) {
 // the picture and from a picture two pixels wide.
 TEST(SoftwareCopyTest, StretchedCopiesGiveSdlsPixelsAtEverySize) {
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
-  fillNoise(picture, 11);
+  testing_support::fillNoise(picture, 11);
   SDL_Surface* narrow = SDL_CreateRGBSurfaceWithFormat(0, 2, 30, 32, SDL_PIXELFORMAT_RGBA32);
-  fillNoise(narrow, 12);
+  testing_support::fillNoise(narrow, 12);
   const int sizes[] = {1, 2, 3, 7, 13, 29, 39, 41, 59, 64, 97};
   uint32_t seed = 300;
   for (int w : sizes) {

@@ -9,27 +9,15 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "base/ref.h"
 #include "render/render_context.h"
 #include "render/render_device.h"
 #include "render/texture.h"
+#include "tests/support/test_support.h"
 
 namespace {
-
-void fillNoise(SDL_Surface* s, uint32_t seed) {
-  std::mt19937 random(seed);
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      for (int c = 0; c < 4; ++c) row[x * 4 + c] = static_cast<uint8_t>(random());
-      if (x % 7 == 0) row[x * 4 + 3] = 0;
-      if (x % 7 == 1) row[x * 4 + 3] = 255;
-    }
-  }
-}
 
 uint32_t pixelAt(const SDL_Surface* s, int x, int y) {
   uint32_t p;
@@ -54,7 +42,7 @@ struct Turn {
 int differingBytes(SDL_Surface* picture, const Turn& t, int width, int height, uint32_t seed) {
   std::unique_ptr<eng::RenderDevice> drawn = eng::RenderDevice::createSoftware(width, height);
   std::unique_ptr<eng::RenderDevice> expected = eng::RenderDevice::createSoftware(width, height);
-  fillNoise(drawn->surface(), seed);
+  testing_support::fillNoise(drawn->surface(), seed);
   std::memcpy(expected->surface()->pixels, drawn->surface()->pixels,
               static_cast<size_t>(drawn->surface()->pitch) * height);
 
@@ -101,12 +89,7 @@ int differingBytes(SDL_Surface* picture, const Turn& t, int width, int height, u
   SDL_RenderCopyF(expected->renderer(), copy, nullptr, &dst);
   SDL_RenderFlush(expected->renderer());
 
-  int differing = 0;
-  for (int y = 0; y < height; ++y) {
-    const auto* a = static_cast<const uint8_t*>(drawn->surface()->pixels) + y * drawn->surface()->pitch;
-    const auto* b = static_cast<const uint8_t*>(expected->surface()->pixels) + y * expected->surface()->pitch;
-    for (int x = 0; x < width * 4; ++x) differing += a[x] != b[x];
-  }
+  const int differing = testing_support::differingBytes(drawn->surface(), expected->surface());
   SDL_DestroyTexture(copy);
   SDL_FreeSurface(turned);
   texture = nullptr;
@@ -128,7 +111,7 @@ TEST(SoftwareTurnTest, QuarterTurnedPicturesAreTheTurnedPixelsCopied) {
       {"at its own size", true, true, {0, 0, 40, 30}, 1.0f, 1.0f, {80, 60}, plain, false},
   };
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
-  fillNoise(picture, 5);
+  testing_support::fillNoise(picture, 5);
   uint32_t seed = 40;
   for (const Turn& t : turns) {
     SCOPED_TRACE(t.what);
@@ -142,7 +125,7 @@ TEST(SoftwareTurnTest, QuarterTurnedPicturesAreTheTurnedPixelsCopied) {
 // picture's pixels here (and fault where those lie on a page of their own).
 TEST(SoftwareTurnTest, ALargePictureTurnedIntoALargeTargetStaysInsideItsPixels) {
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 580, 620, 32, SDL_PIXELFORMAT_RGBA32);
-  fillNoise(picture, 9);
+  testing_support::fillNoise(picture, 9);
   const Turn frame{"pop-up frame",       true, false, {0, 0, 580, 620}, 2.0f, 2.21f, {1024, 768},
                    {255, 255, 255, 255}, false};
   EXPECT_EQ(differingBytes(picture, frame, 2048, 1536, 77), 0);

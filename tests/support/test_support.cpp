@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -61,6 +62,28 @@ bool pumpUntil(const std::function<bool()>& done, const std::function<void()>& s
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+void fillNoise(SDL_Surface* rgba, uint32_t seed) {
+  std::mt19937 random(seed);
+  for (int y = 0; y < rgba->h; ++y) {
+    auto* row = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      for (int c = 0; c < 4; ++c) row[x * 4 + c] = static_cast<uint8_t>(random());
+      if (x % 7 == 0) row[x * 4 + 3] = 0;
+      if (x % 7 == 1) row[x * 4 + 3] = 255;
+    }
+  }
+}
+
+int differingBytes(const SDL_Surface* a, const SDL_Surface* b) {
+  int differing = 0;
+  for (int y = 0; y < a->h; ++y) {
+    const auto* ra = static_cast<const uint8_t*>(a->pixels) + y * a->pitch;
+    const auto* rb = static_cast<const uint8_t*>(b->pixels) + y * b->pitch;
+    for (int x = 0; x < a->w * 4; ++x) differing += ra[x] != rb[x];
+  }
+  return differing;
 }
 
 }  // namespace testing_support

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+struct SDL_Surface;
+
 namespace testing_support {
 
 // A fresh folder under the system's temp folder, removed with its contents
@@ -44,6 +46,12 @@ class TraceCapture {
 
 // Writes a w x h PNG of one colour (RGBA); the test's own small pictures.
 void writeSolidPng(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
+
+// Random RGBA pixels, every seventh fully transparent and the next fully
+// opaque (the ways a blend treats on their own), the same for one seed.
+void fillNoise(SDL_Surface* rgba, uint32_t seed);
+// How many bytes differ between two RGBA surfaces of one size.
+int differingBytes(const SDL_Surface* a, const SDL_Surface* b);
 
 // For work another thread hands to the main thread in its own time: repeats
 // `step` (by default, draining the main queue), with a millisecond of real
