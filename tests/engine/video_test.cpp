@@ -234,6 +234,12 @@ class Shot {
   SDL_Surface* surface_ = nullptr;
 };
 
+// The colour at the middle of a screenshot of the running scene.
+char centreOfScreenshot(const testing_support::TempDir& dir) {
+  EXPECT_TRUE(Director::instance().saveScreenshot(dir.file("t.png")));
+  return Shot(dir.file("t.png")).at(512, 384);
+}
+
 struct LayoutCase {
   const char* name;
   bool keepAspect, fullScreen;
@@ -278,25 +284,21 @@ TEST_F(VideoTest, ScreenshotsShowThePictureAtThePlaybackTime) {
   VideoPlayer* p = player();
   p->setFileName("colours.mp4");
   scene->addChild(p);
-  auto centre = [&] {
-    EXPECT_TRUE(director().saveScreenshot(dir.file("t.png")));
-    return Shot(dir.file("t.png")).at(512, 384);
-  };
-  EXPECT_EQ(centre(), '-');  // stopped: nothing shown
+  EXPECT_EQ(centreOfScreenshot(dir), '-');  // stopped: nothing shown
   p->play();
   const double t0 = director().time();
   runUntil(t0 + 0.2);
-  EXPECT_EQ(centre(), 'r');
+  EXPECT_EQ(centreOfScreenshot(dir), 'r');
   runUntil(t0 + 0.8);
-  EXPECT_EQ(centre(), 'b');
+  EXPECT_EQ(centreOfScreenshot(dir), 'b');
   p->pause();
   runUntil(t0 + 5);
-  EXPECT_EQ(centre(), 'b');  // paused: the picture stays
+  EXPECT_EQ(centreOfScreenshot(dir), 'b');  // paused: the picture stays
   p->stop();
   p->play();
-  EXPECT_EQ(centre(), 'r');  // from the beginning again
+  EXPECT_EQ(centreOfScreenshot(dir), 'r');  // from the beginning again
   p->setOpacity(0);
-  EXPECT_EQ(centre(), '-');
+  EXPECT_EQ(centreOfScreenshot(dir), '-');
 }
 
 // Whether FFmpeg's codec library is mapped into the process now.
@@ -314,13 +316,9 @@ TEST_F(VideoTest, AStoppedVideoLetsItsDecoderAndFfmpegsLibrariesGo) {
   VideoPlayer* p = player();
   p->setFileName("colours.mp4");
   scene->addChild(p);
-  auto centre = [&] {
-    EXPECT_TRUE(director().saveScreenshot(dir.file("t.png")));
-    return Shot(dir.file("t.png")).at(512, 384);
-  };
   p->play();
   runUntil(director().time() + 0.8);
-  EXPECT_EQ(centre(), 'b');
+  EXPECT_EQ(centreOfScreenshot(dir), 'b');
   EXPECT_TRUE(FfmpegLibrary::isOpen());
   EXPECT_TRUE(avcodecMapped());
 
@@ -328,12 +326,12 @@ TEST_F(VideoTest, AStoppedVideoLetsItsDecoderAndFfmpegsLibrariesGo) {
   director().stepFrames(1);
   EXPECT_FALSE(FfmpegLibrary::isOpen());
   EXPECT_FALSE(avcodecMapped());
-  EXPECT_EQ(centre(), '-');
+  EXPECT_EQ(centreOfScreenshot(dir), '-');
   // Played again: the file opened anew, from its first picture.
   p->play();
-  EXPECT_EQ(centre(), 'r');
+  EXPECT_EQ(centreOfScreenshot(dir), 'r');
   runUntil(director().time() + 0.8);
-  EXPECT_EQ(centre(), 'b');
+  EXPECT_EQ(centreOfScreenshot(dir), 'b');
 
   // The libraries stay while any decoder still has them.
   FfmpegVideoDecoder other;
